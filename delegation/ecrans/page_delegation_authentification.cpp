@@ -23,7 +23,10 @@
 #include "ui/controls/group_box.h"
 #include "ui/forms/fiches/fiche.h"
 #include "ui/lists/elements/controles_cellule.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/colonnes_grille.h"
+#include "ui/lists/grille/controles_dessines_grille.h"
+#include "ui/lists/grille/parties_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QEvent>
@@ -79,8 +82,8 @@ TypeCelluleLigne CelluleTexte(const QString& texte) {
 void DessinerTitreEtendu(TAbstractInfoColonne& colonne, int32_t col, int32_t row, const QRect& rectangle,
                          const QString& titre) {
   QRect zone = rectangle;
-  colonne.Liste()->CalculerRectSurColonne(colonne.Nom, col + 1, zone, row, true, false);
-  colonne.Liste()->DessinerTitreTexte(zone, titre, titre);
+  colonne.Colonnes().CalculerRectSurColonne(colonne.Nom, col + 1, zone, row, true, false);
+  colonne.Peintres().DessinerTitreTexte(zone, titre, titre);
 }
 
 // Widens a list's column so that the columns reach the list's right edge,
@@ -88,7 +91,7 @@ void DessinerTitreEtendu(TAbstractInfoColonne& colonne, int32_t col, int32_t row
 class TColonneQuiRemplit : public QObject {
  public:
   TColonneQuiRemplit(TOvSkinListe* liste, QString nom)
-      : QObject(liste), FListe(liste), FNom(std::move(nom)), FMinimum(liste->Liste()->GetLargeurColonneParNom(FNom)) {
+      : QObject(liste), FListe(liste), FNom(std::move(nom)), FMinimum(liste->GetLargeurColonneParNom(FNom)) {
     liste->installEventFilter(this);
     Ajuster();
   }
@@ -98,9 +101,7 @@ class TColonneQuiRemplit : public QObject {
   }
 
  private:
-  void Ajuster() {
-    FListe->Liste()->SetLargeurColonneParNom(FNom, std::max(FMinimum, FListe->LargeurPourRemplir(FNom)));
-  }
+  void Ajuster() { FListe->SetLargeurColonneParNom(FNom, std::max(FMinimum, FListe->LargeurPourRemplir(FNom))); }
   TOvSkinListe* FListe;
   QString FNom;
   int32_t FMinimum;
@@ -150,15 +151,17 @@ bool TInfoColonneParametreDelegation::GetInfosCell(Cardinal numero, TListVelmoDr
 
 void TInfoColonneParametreDelegation::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
                                                       TListVelmoDrawState etat) {
-  TOrvaneListe* grille = Liste();
-  const Cardinal numero = grille->NumeroArticleDeLigne(grille->LigneDeRow(row));
+  const TVueGrille grille = Vue();
+  const Cardinal numero = grille.NumeroArticleDeLigne(grille.LigneDeRow(row));
   TypeInfosCell infos;
   Cellule(numero, infos);
   QRect zone = rectangle;
   if (TDrawButton* bouton = FFrame->BoutonParametres(numero))
-    zone.setRight(grille->PlacerDrawControl(bouton, rectangle, kAlignementDroite, false, kAlignementCentre).left() - 1);
+    zone.setRight(
+        ControlesDessines().PlacerDrawControl(bouton, rectangle, kAlignementDroite, false, kAlignementCentre).left() -
+        1);
   infos.FCellRect = zone;
-  grille->DessinerContenuCellule(zone, infos, etat, false);
+  Peintres().DessinerContenuCellule(zone, infos, etat, false);
 }
 
 TInfoColonneModeLoginEspace* TInfoColonneModeLoginEspace::CreateLog(TFrameASDelegationAuthentification* frame,
@@ -187,7 +190,7 @@ TypeCelluleLigne TInfoColonneDelegation::CelluleLigne(int32_t ligne) {
 
 void TInfoColonneDelegation::DessinerCellule(int32_t col, int32_t row, const QRect& rectangle,
                                              TListVelmoDrawState etat) {
-  if (!FFrame->ModelePage().CelluleUtilisable(Liste()->LigneDeRow(row) - 1, FProtocole)) etat |= gdNotEditable;
+  if (!FFrame->ModelePage().CelluleUtilisable(Vue().LigneDeRow(row) - 1, FProtocole)) etat |= gdNotEditable;
   TOvInfoColonneLigne::DessinerCellule(col, row, rectangle, etat);
 }
 
@@ -318,7 +321,7 @@ void TFrameASDelegationAuthentification::Initialiser() {
   liste->SetAvecBoutonPoubelle(true);
   liste->SetAvecBoutonExportCSV(false);
   liste->SetInterfaceur(FModele.Table()->Interfaceur());
-  liste->Liste()->SupprimerColonnes();
+  liste->SupprimerColonnes();
   liste->SetFixedRows(1);
   TInfoColonneParametreDelegation::CreatePrm(this, SColonneActif.Charger(), kLargeurActif);
   TInfoColonneParametreDelegation::CreatePrm(this, SColonneNomDelegation.Charger(), kLargeurColonneNomDelegation);
@@ -338,7 +341,7 @@ void TFrameASDelegationAuthentification::Initialiser() {
   // The active mark switches, a set's name opens its settings; editing
   // never continues in the cell.
   liste->SurRequeteModification = [this](QObject*, const TListCoord& cellule) {
-    const uint32_t numero = FModele.NumeroDeLigne(cellule.Y - FListeParametresDelegations->Liste()->FixedRows());
+    const uint32_t numero = FModele.NumeroDeLigne(cellule.Y - FListeParametresDelegations->Vue().FixedRows());
     if (!FModele.Entree(numero)) return false;
     if (cellule.X == 0)
       BasculerActif(numero);
@@ -366,24 +369,25 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
   TOvSkinListe* liste = FListeAffectations;
   liste->SetVelmoOptions(AvecModification | SansSelection);
   liste->SetAvecBoutonExportCSV(false);
-  liste->Liste()->SupprimerColonnes();
+  liste->SupprimerColonnes();
   liste->SetFixedRows(kLignesTitreAffectations);
   TInfoColonneModeLoginEspace::CreateLog(this, TitreColonneModes());
   if (FGestion) {
     for (const TypeDelegationAuthentification protocole : ProtocolesAffiches(EtatDelegations(*FGestion))) {
       TInfoColonneDelegation::CreateDlg(this, NomProtocole(protocole), protocole);
-      liste->Liste()->SetSurColonne(NomProtocole(protocole), kSurColonneDelegations, 0);
+      liste->Colonnes().SetSurColonne(NomProtocole(protocole), kSurColonneDelegations, 0);
     }
   }
   TInfoColonneDelegation::CreateDlg(this, SColonneAucune.Charger(), daAucune);
-  liste->Liste()->SetSurColonne(SColonneAucune.Charger(), kSurColonneDelegations, 0);
-  liste->Liste()->SetLibelleSurColonne(kSurColonneDelegations, SDelegationDAuthentification.Charger());
+  liste->Colonnes().SetSurColonne(SColonneAucune.Charger(), kSurColonneDelegations, 0);
+  liste->Colonnes().SetLibelleSurColonne(kSurColonneDelegations, SDelegationDAuthentification.Charger());
   new TColonneQuiRemplit(liste, TitreColonneModes());
   liste->SetNombreLignes(static_cast<int32_t>(FModele.LignesAffectation().size()));
   // Tall enough for every row and the titles, with the frame and the bar below.
   int32_t hauteur = 0;
-  for (int32_t row = 0; row < liste->Liste()->RowCount(); ++row) hauteur += liste->Liste()->GetRowHeights(row) + 1;
-  liste->setFixedHeight(hauteur + std::max(0, liste->height() - liste->Liste()->height()));
+  const TVueGrille grille = liste->Vue();
+  for (int32_t row = 0; row < grille.RowCount(); ++row) hauteur += grille.GetRowHeights(row) + 1;
+  liste->setFixedHeight(hauteur + std::max(0, liste->height() - grille.Widget()->height()));
   liste->SurRequeteModification = [this](QObject*, const TListCoord& cellule) {
     CliquerAffectation(cellule.X, cellule.Y);
     return false;
@@ -393,13 +397,13 @@ void TFrameASDelegationAuthentification::CreerColonnesAffectations() {
 TDrawButton* TFrameASDelegationAuthentification::BoutonParametres(uint32_t numero) const {
   const TypeAffParametreDelegation* ligne = FModele.Table()->ArticleEnPlace(numero);
   if (!ligne || !ligne->FBtnParam) return nullptr;
-  return FListeParametresDelegations->Liste()->TrouverBouton(QString::number(numero));
+  return ControlesDessinesDe(*FListeParametresDelegations->Liste()).TrouverBouton(QString::number(numero));
 }
 
 void TFrameASDelegationAuthentification::SupprimerBoutonsParametres() {
   for (auto e = FModele.Table()->GetEnumerateur(); e.MoveNext();)
     if (TDrawButton* bouton = BoutonParametres(e.Numero()))
-      FListeParametresDelegations->Liste()->SupprimerDrawControl(bouton);
+      FListeParametresDelegations->GestionControlesDessines().SupprimerDrawControl(bouton);
 }
 
 void TFrameASDelegationAuthentification::CreerBoutonsParametres() {
@@ -408,7 +412,7 @@ void TFrameASDelegationAuthentification::CreerBoutonsParametres() {
     if (!entree || !e.Article()->FContenu.FBtnParam) continue;
     // Its settings button, after the click: the settings' refresh rebuilds the rows and their buttons.
     const TGUID id = entree->IdParametres;
-    FListeParametresDelegations->Liste()->CreerBoutonGlyphe(
+    FListeParametresDelegations->GestionControlesDessines().CreerBoutonGlyphe(
         QString::number(e.Numero()), kGlypheParametres, SConfigurerProtocole.Charger(),
         [this, id](TDrawControl*) {
           QTimer::singleShot(0, this, [this, id] {
@@ -512,7 +516,7 @@ void TFrameASDelegationAuthentification::BasculerActif(uint32_t numero) {
 
 void TFrameASDelegationAuthentification::CliquerAffectation(int32_t col, int32_t row) {
   if (col <= 0 || EstPublie()) return;
-  const auto* colonne = dynamic_cast<TInfoColonneDelegation*>(FListeAffectations->Liste()->GetColonneAffichee(col));
+  const auto* colonne = dynamic_cast<TInfoColonneDelegation*>(FListeAffectations->Vue().GetColonneAffichee(col));
   if (!colonne || !FModele.ChoisirAffectation(row - kLignesTitreAffectations, colonne->Protocole())) return;
   AvantEnregistrementAffectations();
   const TypeAffectationsDelegation affectations = FModele.Affectations();

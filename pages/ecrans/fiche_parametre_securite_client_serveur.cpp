@@ -7,7 +7,9 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/gestion_saisies.h"
 #include "ui/controls/saisie_en_place.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/edition_grille.h"
+#include "ui/lists/grille/parties_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -45,11 +47,11 @@ void TInfoColonneListeCommune::DessinerCellule(int32_t, int32_t row, const QRect
   const TypeParametreSecuriteClientServeur genre = FPage->GenreDe(Liste());
   const QString texte = FPage->Modele()->TexteCellule(genre, Nom == u"ColIP1"_qs ? 0 : 1, row);
   // A text wider than its cell shows its end.
-  QFont police = Liste()->PoliceCanvas();
+  QFont police = Peintres().PoliceCanvas();
   police.setBold(true);
   const bool large = QFontMetrics(police).horizontalAdvance(texte) > rectangle.width() - 4;
-  Liste()->DrawStdCell(rectangle, texte, etat, large ? kAlignementDroite : kAlignementGauche, fsBold,
-                       TModeleParametreSecuriteClientServeur::CouleurGenre(genre));
+  Peintres().DrawStdCell(rectangle, texte, etat, large ? kAlignementDroite : kAlignementGauche, fsBold,
+                         TModeleParametreSecuriteClientServeur::CouleurGenre(genre));
 }
 
 void TInfoColonneListeCommune::DessinerCelluleCreation(int32_t, int32_t, const QRect&, TListVelmoDrawState) {}
@@ -263,14 +265,14 @@ void TFicheParametreSecuriteClientServeur::InitialiserColonnes() {
     liste->SetFixedCols(0);
     liste->SurSuppression = [this, liste](QObject*) {
       const int32_t ligne = liste->GetLigneSelectionnee(1);
-      if (ligne > 0) FModele->Supprimer(GenreDe(liste->Liste()), liste->Liste()->RowDeLigne(ligne));
+      if (ligne > 0) FModele->Supprimer(GenreDe(liste->Liste()), liste->Vue().RowDeLigne(ligne));
     };
     // The creation row's entry keeps the grid's order; elsewhere Return and
     // the arrows move along the row.
     liste->SurContinuerEdition = [](TOrvaneListe* grille, const TListCoord& cellule, TypeToucheDeValidation touche,
                                     TListCoord& decalage) {
-      if (grille->SaisieCreationEnCours()) {
-        grille->ContinuerEditionParDefaut(cellule, touche, decalage);
+      if (EditionDe(*grille).SaisieCreationEnCours()) {
+        EditionDe(*grille).ContinuerEditionParDefaut(cellule, touche, decalage);
         return;
       }
       decalage = {touche == tvRetour || touche == tvFlecheDroite ? 1 : touche == tvFlecheGauche ? -1 : 0, 0};
@@ -302,7 +304,8 @@ void TFicheParametreSecuriteClientServeur::EditerCellule(TOrvaneListe* liste, in
   panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
   panneau->Invalidate();
   TypeToucheDeValidation touche = tvAucune;
-  if (!SaisirTexteDansListe(liste, colonne, row, longueur, true, false, ValidationSaisieEnchainee, touche, texte)) {
+  if (!SaisirTexteDansListe(&SaisieDe(*liste), colonne, row, longueur, true, false, ValidationSaisieEnchainee, touche,
+                            texte)) {
     FModele->AbandonnerEdition();
     panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
     panneau->Invalidate();
@@ -312,7 +315,7 @@ void TFicheParametreSecuriteClientServeur::EditerCellule(TOrvaneListe* liste, in
   if (resultat == TModeleParametreSecuriteClientServeur::reEnregistree) {
     AjusterNombreLignes();
     panneau->ViderSelection();
-    panneau->SelectionnerLigne(liste->LigneDeRow(FModele->LigneCourante()));
+    panneau->SelectionnerLigne(TVueGrille(*liste).LigneDeRow(FModele->LigneCourante()));
   }
   panneau->SetLibelleCreationLong(FModele->TexteCreation(genre));
   panneau->Invalidate();

@@ -13,7 +13,7 @@
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/peintres_cellules.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -47,9 +47,9 @@ TInfoColonneOvSkinListe1* TInfoColonneOvSkinListe1::CreateCol(TFrameAdministrati
 
 void TInfoColonneOvSkinListe1::DessinerCellule(int32_t, int32_t row, const QRect& rectangle, TListVelmoDrawState etat) {
   TypeInfosCell infos =
-      TypeInfosCell::CreateStd(FPage->Modele()->TexteLigne(Liste()->LigneDeRow(row) - 1), kAlignementGauche, {});
+      TypeInfosCell::CreateStd(FPage->Modele()->TexteLigne(Vue().LigneDeRow(row) - 1), kAlignementGauche, {});
   infos.FFontStyle = fsBold;
-  Liste()->DessinerContenuCellule(rectangle, infos, etat, false);
+  Peintres().DessinerContenuCellule(rectangle, infos, etat, false);
 }
 
 void TInfoColonneOvSkinListe1::DessinerCelluleCreation(int32_t, int32_t, const QRect&, TListVelmoDrawState) {}
@@ -57,7 +57,7 @@ void TInfoColonneOvSkinListe1::DessinerCelluleCreation(int32_t, int32_t, const Q
 void TInfoColonneOvSkinListe1::AppliquerProcedureEdition(int32_t, int32_t row, TypeToucheDeValidation&,
                                                          bool& continuerEdition) {
   continuerEdition = false;
-  FPage->EditerLigne(row == Liste()->RowCreation() ? -1 : Liste()->LigneDeRow(row) - 1);
+  FPage->EditerLigne(row == Vue().RowCreation() ? -1 : Vue().LigneDeRow(row) - 1);
 }
 
 // ---- TFrameAdministrationADistance ----
@@ -141,7 +141,7 @@ void TFrameAdministrationADistance::Initialiser() {
   };
   FListe->SurForcerHint = [](QObject*, int32_t, const QString&) { return true; };
   FListe->OnDragTitle = [this](QObject*, int32_t, int32_t row) {
-    const int32_t ligne = FListe->Liste()->LigneDeRow(row);
+    const int32_t ligne = FListe->Vue().LigneDeRow(row);
     return ligne > 0 && ligne <= FModele->NombreBlocs() ? FModele->TexteLigne(ligne - 1) : QString();
   };
 

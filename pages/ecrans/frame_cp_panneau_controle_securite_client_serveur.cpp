@@ -2,7 +2,9 @@
 
 #include "application/skin/couleur.h"
 #include "ui/drawing/skin/utilitaires_couleur.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/colonnes_grille.h"
+#include "ui/lists/grille/parties_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -35,7 +37,7 @@ TInfoColonneVelmoSortedStringListIPPosteConnecte* TInfoColonneVelmoSortedStringL
 
 void TInfoColonneVelmoSortedStringListIPPosteConnecte::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
                                                                        TListVelmoDrawState etat) {
-  FFrame->DessinerCellule(FColonne, rectangle, Liste()->LigneDeRow(row) - 1, etat);
+  FFrame->DessinerCellule(FColonne, rectangle, Vue().LigneDeRow(row) - 1, etat);
 }
 
 // ---- TFrameCP_PanneauControleSecuriteClientServeur ----
@@ -98,7 +100,7 @@ void TFrameCP_PanneauControleSecuriteClientServeur::InitialiserListe() {
 
   const uint8_t genre = GenreTriDeColonne(FListe->GetNomColonneTri(1));
   FModele.SetGenreTri(genre);
-  FListe->Liste()->SupprimerColonnes();
+  FListe->SupprimerColonnes();
   for (int32_t c = 0; c < kNombreColonnesPanneauControle; ++c) {
     const TypeDescriptionColonnePanneauControle& d = ColonnesPanneauControle()[static_cast<size_t>(c)];
     TInfoColonneVelmoSortedStringListIPPosteConnecte::CreateCol(this, FListe, c, d.Largeur,
@@ -130,9 +132,8 @@ void TFrameCP_PanneauControleSecuriteClientServeur::OvbsSkinButtonViderListeIPSu
 void TFrameCP_PanneauControleSecuriteClientServeur::VelmoSortedStringListIPPosteConnecteResize() {
   if (!FListe) return;
   const QString nom = QString::fromUtf16(ColonnesPanneauControle()[cpcIP].Nom);
-  TOrvaneListe* grille = FListe->Liste();
-  if (!grille->ColonneAffichee(nom)) return;
-  grille->SetLargeurColonneParNom(nom, std::max(0, FListe->LargeurPourRemplir(nom)));
+  if (!FListe->Colonnes().ColonneAffichee(nom)) return;
+  FListe->SetLargeurColonneParNom(nom, std::max(0, FListe->LargeurPourRemplir(nom)));
   FListe->Disposer();
 }
 
@@ -145,11 +146,11 @@ void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonneP
                                                                     const QRect& rectangle, int32_t ligne,
                                                                     TListVelmoDrawState etat) {
   const TypeCellulePosteConnecte c = FModele.Cellule(colonne, ligne);
-  TOrvaneListe* grille = FListe->Liste();
+  TPeintresCellules& peintres = PeintresDe(*FListe->Liste());
   TBrushStyle brosse = bsSolid;
   TColor couleurTexte = c.TexteRouge ? clRed : clNone;
   if (c.FondRouge) {
-    TCanvas canvas = grille->CanvasDessin();
+    TCanvas canvas = peintres.CanvasDessin();
     canvas.SetBrushStyle(bsSolid);
     canvas.SetBrushColor(CouleurQt(kFondSuspendu));
     canvas.FillRect(rectangle);
@@ -159,8 +160,8 @@ void TFrameCP_PanneauControleSecuriteClientServeur::DessinerCellule(TypeColonneP
     etat = static_cast<TListVelmoDrawState>(etat & ~gdSelected);
   }
   const TFontStyles style = (c.Gras ? fsBold : 0) | (c.Italique ? fsItalic : 0);
-  grille->DrawStdCell(rectangle, c.Texte, etat, c.Centre ? kAlignementCentre : kAlignementGauche, style, couleurTexte,
-                      brosse);
+  peintres.DrawStdCell(rectangle, c.Texte, etat, c.Centre ? kAlignementCentre : kAlignementGauche, style, couleurTexte,
+                       brosse);
 }
 
 }  // namespace orvane

@@ -1,7 +1,7 @@
 #include "pages/ecrans/frame_utilisateur_connecte.h"
 
 #include "application/messages/message_simple.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/peintres_cellules.h"
 
 #include <QAction>
 #include <QVBoxLayout>
@@ -47,7 +47,7 @@ QString TInfoColUtilisateurConnecte::Hint(const TypeAffUtilisateurConnecte& cont
 void TInfoColUtilisateurConnecte::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
                                                   TListVelmoDrawState etat) {
   TypeAffUtilisateurConnecte contenu;
-  if (!FFrame || !FFrame->LigneAffichee(Liste()->LigneDeRow(row) - 1, contenu)) return;
+  if (!FFrame || !FFrame->LigneAffichee(Vue().LigneDeRow(row) - 1, contenu)) return;
   if (contenu.IdSession == FFrame->IdSessionCourante()) etat |= gdSelected;
   int32_t indent = contenu.ConnexionDirecte ? 0 : kIndentIndirect * kPasIndent;
   if (FColonne == TCUC::TCUC_Poste) indent = FFrame->NiveauGroupe(contenu) * kPasIndent;
@@ -74,8 +74,8 @@ void TInfoColUtilisateurConnecte::DessinerCellule(int32_t, int32_t row, const QR
     infos.FNomRes = image;
     infos.FSinglePicHAlign = kAlignementGauche;
   }
-  Liste()->FillStdCell(rectangle, etat);
-  Liste()->DessinerContenuCellule(rectangle.adjusted(indent, 0, 0, 0), infos, etat, false);
+  Peintres().FillStdCell(rectangle, etat);
+  Peintres().DessinerContenuCellule(rectangle.adjusted(indent, 0, 0, 0), infos, etat, false);
 }
 
 TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* proprietaire, IServiceInfosServeur* source)
@@ -104,7 +104,7 @@ TFrameUtilisateurConnecte::TFrameUtilisateurConnecte(QWidget* proprietaire, ISer
     return HintCellule(colonne, ligne, forcer);
   };
   FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString& nom) {
-    auto* c = dynamic_cast<TInfoColUtilisateurConnecte*>(FListe->Liste()->GetColonneParNom(nom));
+    auto* c = dynamic_cast<TInfoColUtilisateurConnecte*>(FListe->Vue().GetColonneParNom(nom));
     TypeAffUtilisateurConnecte contenu;
     bool forcer = false;
     if (c && LigneAffichee(ligne - 1, contenu)) c->Hint(contenu, forcer);
@@ -136,7 +136,7 @@ void TFrameUtilisateurConnecte::CreerColonnes() {
   // The sort columns are kept by name across the rebuild.
   const QString tri1 = FListe->GetNomColonneTri(1);
   const QString tri2 = FListe->GetNomColonneTri(2);
-  FListe->Liste()->SupprimerColonnes();
+  FListe->SupprimerColonnes();
   FListe->SetFixedRows(1);
   FListe->SetInterfaceur(FTable->Interfaceur());
   std::vector<TCUC> ordre = {TCUC::TCUC_Poste};
@@ -177,7 +177,7 @@ void TFrameUtilisateurConnecte::PrendreLignes() {
 
 QString TFrameUtilisateurConnecte::HintCellule(int32_t colonne, int32_t ligne, bool& forcer) const {
   forcer = false;
-  const auto* c = dynamic_cast<const TInfoColUtilisateurConnecte*>(FListe->Liste()->GetColonneAffichee(colonne - 1));
+  const auto* c = dynamic_cast<const TInfoColUtilisateurConnecte*>(FListe->Vue().GetColonneAffichee(colonne - 1));
   TypeAffUtilisateurConnecte contenu;
   return c && LigneAffichee(ligne - 1, contenu) ? c->Hint(contenu, forcer) : QString();
 }
@@ -218,9 +218,9 @@ int32_t TFrameUtilisateurConnecte::NiveauGroupe(const TypeAffUtilisateurConnecte
 }
 
 bool TFrameUtilisateurConnecte::LigneAffichee(int32_t ligne, TypeAffUtilisateurConnecte& contenu) const {
-  const TOrvaneListe* grille = FListe->Liste();
-  if (ligne < 0 || ligne >= grille->NombreLignes()) return false;
-  const Cardinal numero = grille->NumeroArticleDeLigne(ligne + 1);
+  const TVueGrille grille = FListe->Vue();
+  if (ligne < 0 || ligne >= grille.NombreLignes()) return false;
+  const Cardinal numero = grille.NumeroArticleDeLigne(ligne + 1);
   return numero != 0 && FTable->TryLireArticle(numero, contenu);
 }
 
@@ -282,25 +282,25 @@ void TFrameUtilisateurConnecte::resizeEvent(QResizeEvent* evenement) {
 }
 
 void TFrameUtilisateurConnecte::RepartirLargeurs() {
-  TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   int32_t reste = width() - FListe->LargeurCadre();
   std::vector<TInfoColUtilisateurConnecte*> partagees;
   int32_t total = 0;
-  for (int32_t col = 0; col < grille->ColCount(); ++col) {
-    auto* c = dynamic_cast<TInfoColUtilisateurConnecte*>(grille->GetColonneAffichee(col));
+  for (int32_t col = 0; col < grille.ColCount(); ++col) {
+    auto* c = dynamic_cast<TInfoColUtilisateurConnecte*>(grille.GetColonneAffichee(col));
     if (!c) continue;
     const TCUC genre = c->GenreColonne();
     if (genre == TCUC::TCUC_Mode || genre == TCUC::TCUC_EtatCnx || genre == TCUC::TCUC_DureeCnx) {
-      reste -= grille->GetColWidths(col);
+      reste -= grille.GetColWidths(col);
     } else {
       partagees.push_back(c);
-      total += grille->GetColWidths(col);
+      total += grille.GetColWidths(col);
     }
   }
   if (reste <= 0 || total <= 0) return;
   for (TInfoColUtilisateurConnecte* c : partagees)
-    grille->SetLargeurColonneParNom(
-        c->Nom, std::max(1, static_cast<int32_t>(int64_t{grille->GetLargeurColonneParNom(c->Nom)} * reste / total)));
+    FListe->SetLargeurColonneParNom(
+        c->Nom, std::max(1, static_cast<int32_t>(int64_t{grille.GetLargeurColonneParNom(c->Nom)} * reste / total)));
   FListe->Disposer();
 }
 

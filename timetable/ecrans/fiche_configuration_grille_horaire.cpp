@@ -19,7 +19,8 @@
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "ui/forms/fiches/panneau_grille.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/parties_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QHBoxLayout>
@@ -114,7 +115,7 @@ void TFicheConfigurationGrilleHoraire::FormCreate() {
   FListeJoursOuvres->setObjectName(u"ListeJoursOuvres"_qs);
   FListeJoursOuvres->SetAvecBoutonExportCSV(false);
   FListeJoursOuvres->SetVelmoOptions(SansSelection);
-  FListeJoursOuvres->Liste()->SupprimerColonnes();
+  FListeJoursOuvres->SupprimerColonnes();
   for (int i = 0; i < 7; ++i) {
     TOvInfoColonneClientGraphique::CreateNom<TInfoColonneListeJoursOuvres>(
         FListeJoursOuvres, nullptr, QString::number(i + 1), kLargeurColonneJour, QString(), this, i);
@@ -358,18 +359,18 @@ void TFicheConfigurationGrilleHoraire::AjusterHauteur() {
 }
 
 void TFicheConfigurationGrilleHoraire::DessinerJour(int position, const QRect& rectangle, TListVelmoDrawState etat) {
-  TOrvaneListe* grille = FListeJoursOuvres->Liste();
+  TPeintresCellules& peintres = PeintresDe(*FListeJoursOuvres->Liste());
   const QString nom = FModele->NomJour(position, false);
   if (FModele->EstOuvre(position)) {
-    grille->DrawStdCell(rectangle, nom, etat, kAlignementCentre, 0, clNone, bsSolid, kAlignementCentre);
+    peintres.DrawStdCell(rectangle, nom, etat, kAlignementCentre, 0, clNone, bsSolid, kAlignementCentre);
     return;
   }
-  TCanvas canvas = grille->CanvasDessin();
+  TCanvas canvas = peintres.CanvasDessin();
   canvas.SetBrushStyle(bsSolid);
   canvas.SetBrushColor(QColor(128, 128, 128));
   canvas.FillRect(rectangle);
-  grille->DrawStdCell(rectangle, nom, static_cast<TListVelmoDrawState>(etat & ~gdSelected), kAlignementCentre, 0,
-                      clBtnFace, bsClear, kAlignementCentre);
+  peintres.DrawStdCell(rectangle, nom, static_cast<TListVelmoDrawState>(etat & ~gdSelected), kAlignementCentre, 0,
+                       clBtnFace, bsClear, kAlignementCentre);
 }
 
 void TFicheConfigurationGrilleHoraire::CBPremierJourChange() {
@@ -378,7 +379,7 @@ void TFicheConfigurationGrilleHoraire::CBPremierJourChange() {
 }
 
 void TFicheConfigurationGrilleHoraire::ListeJoursOuvresMouseDown(int32_t x, int32_t y) {
-  const TListCoord cellule = FListeJoursOuvres->Liste()->MouseCoord(x, y);
+  const TListCoord cellule = FListeJoursOuvres->Vue().MouseCoord(x, y);
   if (!FModele->BasculerJour(cellule.X)) return;
   FRBCycleDUneSemaine->SetCaption(FModele->LegendeCycleSemaine());
   FListeJoursOuvres->Invalidate();

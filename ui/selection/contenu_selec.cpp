@@ -1,7 +1,7 @@
 #include "ui/selection/contenu_selec.h"
 
 #include "application/messages/message_simple.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/selection/liste_selec.h"
 
 namespace orvane {
@@ -63,7 +63,7 @@ TListVelmoDrawState TypeOptionsAffichageCellule::GetState() const {
   TListVelmoDrawState etat = 0;
   if (FEstSelectionne) etat |= gdSelected;
   if (!EstEditable) etat |= gdNotEditable;
-  if (AlternerCouleurs && FListe) etat = FListe->EtatAlterne(FRang + 1, etat);
+  if (AlternerCouleurs && FListe) etat = TVueGrille(*FListe).EtatAlterne(FRang + 1, etat);
   if (FFixedCell) etat |= gdFixed;
   return etat;
 }
@@ -149,7 +149,7 @@ QString TContenuSelec::GetHint(TListeSelec* liste, int32_t colonne, int32_t lign
 }
 
 int32_t TContenuSelec::GetHauteurLigne(TListeSelec* liste, int32_t /*ligne*/) {
-  return liste->ListeChoix()->Liste()->DefaultRowHeight();
+  return liste->ListeChoix()->Vue().DefaultRowHeight();
 }
 
 }  // namespace orvane

@@ -4,7 +4,9 @@
 #include "ui/drawing/skin/couleurs_skin.h"
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/capture_grille.h"
+#include "ui/lists/grille/colonnes_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
 #include "ui/lists/panneau/skin_liste.h"
 #include "ui/selection/liste_selec.h"
 
@@ -23,7 +25,7 @@ TInfoColonneListeSelec* TInfoColonneListeSelec::Create(TListeSelec* listeSelec, 
   colonne->FColContenu = colContenu;
   colonne->FListeSelec = listeSelec;
   TInfoColonneListeSelec* c = colonne.release();
-  grille->AjouterColonne(c);
+  listeSelec->ListeChoix()->Colonnes().AjouterColonne(c);
   return c;
 }
 
@@ -50,10 +52,10 @@ void TInfoColonneListeSelec::DessinerCellule(int32_t col, int32_t row, const QRe
                                              TListVelmoDrawState etat) {
   TContenuSelec* contenu = Contenu();
   if (!contenu) {
-    Liste()->FillStdCell(rectangle, etat);
+    Peintres().FillStdCell(rectangle, etat);
     return;
   }
-  const int32_t ligne = row - Liste()->FixedRows();
+  const int32_t ligne = row - Vue().FixedRows();
   TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(Liste(), ligne, (etat & gdFixed) != 0);
   if (FListeSelec->AOption(cSelecCentrer)) options.HAlign = kAlignementCentre;
   if (EstColonneCocheGrille(col)) {
@@ -79,19 +81,18 @@ void TInfoColonneListeSelec::DessinerCellule(int32_t col, int32_t row, const QRe
 void TInfoColonneListeSelec::DessinerCorpsCellule(TCelluleADessiner& cellule, int32_t ligne,
                                                   TypeOptionsAffichageCellule& options, bool avecTexte) {
   TContenuSelec* contenu = Contenu();
-  TOrvaneListe* grille = Liste();
   cellule.Image = contenu->GetImage(FListeSelec, FColContenu, ligne, cellule.OptionsImage);
   const bool avecImage = cellule.Image && !cellule.Image->Vide();
   if (!avecImage) cellule.Image = nullptr;
   if (avecTexte || avecImage) {
-    if (!cellule.OptionsImage.TextePourExportCSVUniquement || grille->CanvasSansHandle())
+    if (!cellule.OptionsImage.TextePourExportCSVUniquement || Capture().CanvasSansHandle())
       cellule.Texte = contenu->GetTexte(FListeSelec, FColContenu, ligne);
     if (options.FAfficherEnHtml && FListeSelec->AOption(cSelecAvecDocumentHtml))
       cellule.Document = contenu->GetDocumentHtml(FListeSelec, FColContenu, ligne);
     cellule.Glyphe = contenu->GetOrvaFont(FListeSelec, FColContenu, ligne, cellule.OptionsGlyphe);
   }
   if (options.FBoutonsCellule.Count() > 0) {
-    grille->FillStdCell(cellule.Rectangle, options.GetState());
+    Peintres().FillStdCell(cellule.Rectangle, options.GetState());
     PlacerBoutons(options.FBoutonsCellule, cellule.Col, cellule.Row,
                   (options.GetState() & gdFixed) ? TypeZoneControle::CelluleFixe : TypeZoneControle::Cellule,
                   cellule.Rectangle);
@@ -99,23 +100,23 @@ void TInfoColonneListeSelec::DessinerCorpsCellule(TCelluleADessiner& cellule, in
   if (avecTexte || avecImage) {
     QRect& r = cellule.Rectangle;
     if (options.Indentation > 0 || options.MargeGauche > 0 || options.MargeDroite > 0) {
-      grille->FillStdCell(r, options.GetState());
+      Peintres().FillStdCell(r, options.GetState());
       int32_t gauche = r.left() + options.MargeGauche;
       if (options.Indentation > 0)
-        gauche += grille->LargeurIndentationCumul(
+        gauche += Vue().LargeurIndentationCumul(
             TypeInfoCumul::CreateLevel(false, options.Indentation, options.Indentation + 1, dcLigne));
       r.setLeft(gauche);
       r.setRight(r.right() - options.MargeDroite);
     }
     if (avecImage && cellule.OptionsImage.HAlign == kAlignementGauche) {
       const int32_t bande = MettreAEchelle(2);
-      grille->FillStdCell(QRect(r.left(), r.top(), bande, r.height()), options.GetState());
+      Peintres().FillStdCell(QRect(r.left(), r.top(), bande, r.height()), options.GetState());
       r.setLeft(r.left() + bande);
     }
     if (avecImage) FMargeLargeurMaxCol = cellule.Image->Largeur() + MettreAEchelle(8);
     DessinerContenuCellule(cellule, options);
   }
-  TCanvas canvas = grille->CanvasDessin();
+  TCanvas canvas = Peintres().CanvasDessin();
   contenu->DessinerCellule(FListeSelec, FColContenu, ligne, options, canvas, cellule.Rectangle);
 }
 
@@ -130,8 +131,7 @@ void TInfoColonneListeSelec::DessinerCumulPersonnalise(Cardinal numero, const QR
     DessinerCocheLigne(ligne, rectCellule);
     return;
   }
-  TOrvaneListe* grille = Liste();
-  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ligne, (etat & gdFixed) != 0);
+  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(Liste(), ligne, (etat & gdFixed) != 0);
   if (infosCumul.AvecCouleurs) options.InitCumul(infosCumul.Level == 0 ? 1 : infosCumul.Level, false);
   if (FListeSelec->AOption(cSelecCentrer)) options.HAlign = kAlignementCentre;
   options.FEstSelectionne = (etat & gdSelected) != 0;
@@ -206,7 +206,7 @@ bool TInfoColonneListeSelec::CompleterInfosCumul(Cardinal numero, TypeInfoCumul&
 void TInfoColonneListeSelec::DessinerCelluleOverlay(int32_t /*col*/, int32_t row, const QRect& rectangle,
                                                     TCanvas canvasOverlay, bool surLigneCreation, bool& rafraichir) {
   if (TContenuSelec* contenu = Contenu())
-    contenu->DessinerCelluleOverlay(FListeSelec, FColContenu, row - Liste()->FixedRows(), rectangle, canvasOverlay,
+    contenu->DessinerCelluleOverlay(FListeSelec, FColContenu, row - Vue().FixedRows(), rectangle, canvasOverlay,
                                     surLigneCreation, rafraichir);
 }
 
@@ -214,13 +214,12 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t col, int32_t row, cons
                                                   TListVelmoDrawState /*etat*/) {
   TContenuSelec* contenu = Contenu();
   if (!contenu) return;
-  TOrvaneListe* grille = Liste();
   const bool creation = FListeSelec->AOption(cSelecAvecLigneNouveau);
   if (EstColonneCocheGrille(col)) {
-    DessinerCocheLigne(row - grille->FixedRows(), rectangle);
+    DessinerCocheLigne(row - Vue().FixedRows(), rectangle);
     return;
   }
-  const TypeLigneTitre titre = row - grille->FixedRows() + (creation ? 1 : 0);
+  const TypeLigneTitre titre = row - Vue().FixedRows() + (creation ? 1 : 0);
   TypeOptionsAffichageTitre options = TypeOptionsAffichageTitre::Create();
   TypeOptionsImageTitre optionsImage;
   optionsImage.Position = ptpCenterPicRightTxt;
@@ -233,7 +232,7 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t col, int32_t row, cons
     const QString titreCourt = contenu->GetTitreCourt(FListeSelec, FColContenu, titre);
     const TypeInfoChar glyphe = contenu->GetOrvaFontTitre(FListeSelec, FColContenu, titre);
     if (options.FCelluleFusionnee) {
-      const int32_t decalage = grille->FixedRows() - (creation ? 1 : 0);
+      const int32_t decalage = Vue().FixedRows() - (creation ? 1 : 0);
       for (const auto& [fusion, premiere] : FListeSelec->RectangleFusion(
                options.FColsContenuFusion, {options.FTopRowFusion + decalage, options.FBottomRowFusion + decalage})) {
         if (fusion.left() <= r.left() && fusion.right() >= r.left()) {
@@ -243,47 +242,46 @@ void TInfoColonneListeSelec::DessinerCelluleTitre(int32_t col, int32_t row, cons
       }
     }
     if (options.FBoutonsCellule.Count() > 0) {
-      grille->DrawTitleExt(r, QString(), clNone, kAlignementCentre, kAlignementCentre);
+      Peintres().DrawTitleExt(r, QString(), clNone, kAlignementCentre, kAlignementCentre);
       PlacerBoutons(options.FBoutonsCellule, col, row, TypeZoneControle::CelluleFixe, r);
     }
     const int32_t largeurTitre = FListeSelec->MesurerTexte(titreLong).width();
     const int32_t largeurLibre = r.width() - (image ? image->Largeur() : 0);
     if (optionsImage.SeulementSiTropLong && image && largeurLibre >= largeurTitre) image = nullptr;
     if (glyphe.Initialized()) {
-      grille->DrawOrvaFontTitle(r, glyphe, optionsImage.Position, titreLong, titreCourt);
+      Peintres().DrawOrvaFontTitle(r, glyphe, optionsImage.Position, titreLong, titreCourt);
     } else if (image) {
       const bool court = r.width() - image->Largeur() < largeurTitre;
-      grille->DrawPicTitle(r, image, optionsImage.Position, court ? titreCourt : titreLong, titreCourt);
+      Peintres().DrawPicTitle(r, image, optionsImage.Position, court ? titreCourt : titreLong, titreCourt);
     } else if (options.FAfficherCoche) {
-      grille->DrawStdCocheTitle(r, options.FEtatCocheSelec);
+      Peintres().DrawStdCocheTitle(r, options.FEtatCocheSelec);
     } else if (!titreCourt.isEmpty()) {
-      grille->DrawTitle(r, titreLong, titreCourt);
+      Peintres().DrawTitle(r, titreLong, titreCourt);
     } else {
-      grille->DrawTitleExt(r, titreLong, clNone, kAlignementCentre, kAlignementCentre);
+      Peintres().DrawTitleExt(r, titreLong, clNone, kAlignementCentre, kAlignementCentre);
     }
   }
-  TCanvas canvas = grille->CanvasDessin();
+  TCanvas canvas = Peintres().CanvasDessin();
   FListeSelec->SurDessinCelluleTitre(titre, FColContenu, canvas, r);
 }
 
 void TInfoColonneListeSelec::DessinerCelluleCreation(int32_t col, int32_t row, const QRect& rectangle,
                                                      TListVelmoDrawState /*etat*/) {
-  TOrvaneListe* grille = Liste();
-  const int32_t ligne = row - grille->FixedRows();
+  const int32_t ligne = row - Vue().FixedRows();
   if (EstColonneCocheGrille(col)) {
     DessinerCocheLigne(ligne, rectangle);
     return;
   }
   TContenuSelec* contenu = Contenu();
   const QString texte = contenu ? contenu->GetTexte(FListeSelec, FColContenu, ligne) : QString();
-  grille->DrawStdCell(rectangle, texte, 0, kAlignementGauche, 0, 0, bsSolid, kAlignementHaut, -1);
+  Peintres().DrawStdCell(rectangle, texte, 0, kAlignementGauche, 0, 0, bsSolid, kAlignementHaut, -1);
 }
 
 void TInfoColonneListeSelec::AppliquerProcedureEdition(int32_t /*col*/, int32_t row,
                                                        TypeToucheDeValidation& toucheFinale, bool& continuerEdition) {
   toucheFinale = tvAucune;
   continuerEdition = false;
-  const int32_t premiere = row - Liste()->FixedRows();
+  const int32_t premiere = row - Vue().FixedRows();
   if (FListeSelec->EstLigneCreation(premiere)) {
     while (FListeSelec->CreerLigne() && FListeSelec->AOption(cSelecItererCreation)) {
     }
@@ -307,10 +305,9 @@ void TInfoColonneListeSelec::DessinerFixedBottomRowTitre(int32_t col, int32_t ro
                                                          TListVelmoDrawState /*etat*/) {
   TContenuSelec* contenu = Contenu();
   if (!contenu) return;
-  TOrvaneListe* grille = Liste();
   const int32_t colGrille = col + FListeSelec->DecalageLignesBas() - 1;
   if (EstColonneCocheGrille(colGrille)) {
-    TCanvas canvas = grille->CanvasDessin();
+    TCanvas canvas = Peintres().CanvasDessin();
     if (!canvas.HandleAllocated()) return;
     canvas.SetBrushColor(CouleurQt(CouleurFondPanneau()));
     canvas.FillRect(rectTitre.adjusted(-1, -1, 0, 1));
@@ -318,7 +315,7 @@ void TInfoColonneListeSelec::DessinerFixedBottomRowTitre(int32_t col, int32_t ro
     canvas.FillRect(QRect(rectTitre.right(), rectTitre.top() - 1, 1, rectTitre.height() + 2));
     return;
   }
-  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, row, false);
+  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(Liste(), row, false);
   options.HAlign = kAlignementDroite;
   DessinerCelluleLigneBas(col, row, FListeSelec->ColonneDeColonneListe(colGrille), rectTitre, options);
 }
@@ -343,7 +340,7 @@ void TInfoColonneListeSelec::DessinerCelluleLigneBas(int32_t col, int32_t row, i
   if (cellule.Image && cellule.Image->Vide()) cellule.Image = nullptr;
   cellule.Texte = contenu->GetTexteLigneBas(FListeSelec, colonne, row, options);
   DessinerContenuCellule(cellule, options);
-  TCanvas canvas = Liste()->CanvasDessin();
+  TCanvas canvas = Peintres().CanvasDessin();
   contenu->DessinerLigneBas(FListeSelec, colonne, row, options, canvas, rectangle);
 }
 

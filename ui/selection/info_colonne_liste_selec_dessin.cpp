@@ -6,7 +6,9 @@
 #include "ui/drawing/image_png.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/lists/elements/controles_cellule.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/capture_grille.h"
+#include "ui/lists/grille/controles_dessines_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
 #include "ui/lists/panneau/skin_liste.h"
 #include "ui/selection/liste_selec.h"
 
@@ -30,22 +32,21 @@ void TInfoColonneListeSelec::DessinerCocheLigne(int32_t ligne, QRect rectangle) 
   if (!contenu || FListeSelec->EstLigneCreation(ligne)) return;
   const bool titre = ligne < 0;
   if (titre && FListeSelec->AOption(cSelecSansCocheGenerale)) return;
-  TOrvaneListe* grille = Liste();
   const TypeEtatCoche etat = FListeSelec->GetEtatCoche(ligne);
-  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(grille, ligne, false);
+  TypeOptionsAffichageCellule options = TypeOptionsAffichageCellule::Create(Liste(), ligne, false);
   if (!titre) {
     const std::vector<int32_t>& affichees = FListeSelec->ColonnesAffichees();
     if (!affichees.empty()) contenu->GetOptionsAffichageCellule(FListeSelec, affichees.front(), ligne, options);
   } else {
     // One box spans every title row: the one next to the lines draws it from the grid's top.
-    const int32_t titres = grille->FixedRows() - (FListeSelec->AOption(cSelecAvecLigneNouveau) ? 1 : 0);
+    const int32_t titres = Vue().FixedRows() - (FListeSelec->AOption(cSelecAvecLigneNouveau) ? 1 : 0);
     if (titres > 1) {
-      if (ligne != -grille->FixedRows() + titres - 1) return;
+      if (ligne != -Vue().FixedRows() + titres - 1) return;
       rectangle.setTop(0);
     }
   }
-  grille->DrawStdCoche(rectangle, csPasDeCoche, false);
-  TCanvas canvas = grille->CanvasDessin();
+  Peintres().DrawStdCoche(rectangle, csPasDeCoche, false);
+  TCanvas canvas = Peintres().CanvasDessin();
   if (!contenu->AvecCoche(ligne) || !contenu->DessinerCoche(FListeSelec, ligne, rectangle, etat, canvas)) return;
   const bool inactive =
       !FListeSelec->isEnabled() || FListeSelec->AOption(cSelecLectureSeule) || !contenu->EstCocheModifiable(ligne);
@@ -54,17 +55,16 @@ void TInfoColonneListeSelec::DessinerCocheLigne(int32_t ligne, QRect rectangle) 
 
 void TInfoColonneListeSelec::DessinerContenuCellule(TCelluleADessiner cellule,
                                                     const TypeOptionsAffichageCellule& options) {
-  TOrvaneListe* grille = Liste();
   TListVelmoDrawState etat = options.GetState();
   TBrushStyle brosse = options.BrushStyle;
   QRect& r = cellule.Rectangle;
-  const bool capture = grille->CanvasSansHandle();
+  const bool capture = Capture().CanvasSansHandle();
   if ((etat & gdSelected) && options.FontColorMemeSurSelection) {
     // The selection's background under the cell's own text colour.
     if (!capture) {
-      TCanvas canvas = grille->CanvasDessin();
+      TCanvas canvas = Peintres().CanvasDessin();
       canvas.SetBrushStyle(bsSolid);
-      canvas.SetBrushColor(CouleurQt(grille->CouleurSelectionListe()));
+      canvas.SetBrushColor(CouleurQt(Peintres().CouleurSelectionListe()));
       canvas.FillRect(r);
     }
     etat &= static_cast<TListVelmoDrawState>(~gdSelected);
@@ -72,16 +72,16 @@ void TInfoColonneListeSelec::DessinerContenuCellule(TCelluleADessiner cellule,
   }
   if (capture && cellule.Image) {
     QRect texte;
-    grille->CapturerTexteCellule(r, texte, 0, cellule.Texte, options.FontStyles, options.FontColor, clNone);
+    Capture().CapturerTexteCellule(r, texte, 0, cellule.Texte, options.FontStyles, options.FontColor, clNone);
     return;
   }
   if (!options.FAfficherEnHtml || options.FConserverFondCelluleHtml) {
     QString texte = options.FAfficherEnHtml ? u" "_qs : cellule.Texte;
     if (!options.FAfficherEnHtml && cellule.Glyphe.Initialized()) {
-      grille->FillStdCell(r, etat);
+      Peintres().FillStdCell(r, etat);
       const QRect interieur = r.adjusted(1, 1, -1, -1);
-      const QRect g = grille->DrawOrvaFontType(interieur, cellule.Glyphe, etat, cellule.OptionsGlyphe.HAlign,
-                                               cellule.OptionsGlyphe.VAlign, clNone);
+      const QRect g = Peintres().DrawOrvaFontType(interieur, cellule.Glyphe, etat, cellule.OptionsGlyphe.HAlign,
+                                                  cellule.OptionsGlyphe.VAlign, clNone);
       if (!cellule.OptionsGlyphe.Hint.isEmpty())
         PlacerZoneClic(cellule.Col, cellule.Row, g, cellule.OptionsGlyphe.Hint);
       // A centred glyph leaves no room for the text.
@@ -97,59 +97,58 @@ void TInfoColonneListeSelec::DessinerContenuCellule(TCelluleADessiner cellule,
   if (!options.FAfficherEnHtml) return;
   if (cellule.Document) {
     const THtmlContent* noeud = (etat & gdSelected) ? FListeSelec->NoeudHtmlSurvole(cellule.Document) : nullptr;
-    grille->DrawStdHTMLCache(r, cellule.Document, etat, noeud, brosse);
+    Peintres().DrawStdHTMLCache(r, cellule.Document, etat, noeud, brosse);
   } else {
-    grille->DrawStdHTML(r, cellule.Texte, etat, brosse);
+    Peintres().DrawStdHTML(r, cellule.Texte, etat, brosse);
   }
 }
 
 void TInfoColonneListeSelec::DessinerSelonGenre(const TCelluleADessiner& cellule, const QRect& r, const QString& texte,
                                                 TListVelmoDrawState etat, TBrushStyle brosse,
                                                 const TypeOptionsAffichageCellule& options) {
-  TOrvaneListe* grille = Liste();
   const TGraphic* image = cellule.Image;
   const TypeOptionsAffichageImageCellule& oi = cellule.OptionsImage;
   if (options.FFixedCell) {
-    grille->DrawFixedCell(r, texte, etat, options.HAlign, options.FontStyles, options.FontColor, brosse);
+    Peintres().DrawFixedCell(r, texte, etat, options.HAlign, options.FontStyles, options.FontColor, brosse);
     return;
   }
   const TypeAffichageCellule genre = options.FTypeCellule;
   if (EstGenreCumul(genre)) {
     const int32_t niveau = genre - caa_Cumul1 + 1;
-    const int32_t niveaux = grille->NombreNiveaux();
+    const int32_t niveaux = Vue().NombreNiveaux();
     if (image && options.EstEditable)
-      grille->DrawPicEditableCumul(r, image, oi.HAlign, oi.VAlign, etat, texte, niveau, niveaux, options.HAlign,
-                                   options.FontStyles);
+      Peintres().DrawPicEditableCumul(r, image, oi.HAlign, oi.VAlign, etat, texte, niveau, niveaux, options.HAlign,
+                                      options.FontStyles);
     else if (image)
-      grille->DrawPicCumul(r, image, oi.HAlign, oi.VAlign, etat, texte, niveau, niveaux, options.HAlign);
+      Peintres().DrawPicCumul(r, image, oi.HAlign, oi.VAlign, etat, texte, niveau, niveaux, options.HAlign);
     else if (options.EstEditable)
-      grille->DrawEditableCumul(r, texte, etat, options.HAlign, niveau, niveaux, options.FontStyles);
+      Peintres().DrawEditableCumul(r, texte, etat, options.HAlign, niveau, niveaux, options.FontStyles);
     else
-      grille->DrawStdCumul(r, texte, etat, niveau, niveaux, options.HAlign, options.FontStyles, options.FontColor);
+      Peintres().DrawStdCumul(r, texte, etat, niveau, niveaux, options.HAlign, options.FontStyles, options.FontColor);
     return;
   }
   switch (genre) {
     case caa_Standard:
       if (image) {
-        const TRectsImageCellule rects = grille->DrawPicCell(
+        const TRectsImageCellule rects = Peintres().DrawPicCell(
             r, image, etat, oi.HAlign, oi.VAlign, texte, options.HAlign, options.FontStyles, options.FontColor, brosse);
         if (!oi.Hint.isEmpty()) PlacerZoneClic(cellule.Col, cellule.Row, rects.Image, oi.Hint);
       } else {
-        grille->DrawStdCell(r, texte, etat, options.HAlign, options.FontStyles, options.FontColor, brosse,
-                            options.VAlign, options.DecalageDroiteTexte);
+        Peintres().DrawStdCell(r, texte, etat, options.HAlign, options.FontStyles, options.FontColor, brosse,
+                               options.VAlign, options.DecalageDroiteTexte);
       }
       break;
     case caa_Shade:
       if (image)
-        grille->DrawPicShadeCell(r, image, oi.HAlign, oi.VAlign, etat, texte, kAlignementCentre, options.FontStyles);
+        Peintres().DrawPicShadeCell(r, image, oi.HAlign, oi.VAlign, etat, texte, kAlignementCentre, options.FontStyles);
       else
-        grille->DrawShadeCell(r, texte, etat, options.HAlign, options.FontStyles);
+        Peintres().DrawShadeCell(r, texte, etat, options.HAlign, options.FontStyles);
       break;
     case caa_Total: {
       // A total with a picture: the total's text beside the picture, drawn as a standard cell's.
       QRect total = r;
       if (image) {
-        const int32_t largeurImage = std::min(r.width(), image->Largeur() + 2 * grille->MargeCellule());
+        const int32_t largeurImage = std::min(r.width(), image->Largeur() + 2 * Peintres().MargeCellule());
         QRect bande = r;
         if (oi.HAlign == kAlignementDroite) {
           bande.setLeft(r.right() + 1 - largeurImage);
@@ -159,28 +158,28 @@ void TInfoColonneListeSelec::DessinerSelonGenre(const TCelluleADessiner& cellule
           total.setLeft(bande.right() + 1);
         }
         if (bande != r) {
-          const TRectsImageCellule rects = grille->DrawPicCell(bande, image, etat, kAlignementCentre, oi.VAlign,
-                                                               QString(), options.HAlign, 0, 0, brosse);
+          const TRectsImageCellule rects = Peintres().DrawPicCell(bande, image, etat, kAlignementCentre, oi.VAlign,
+                                                                  QString(), options.HAlign, 0, 0, brosse);
           if (!oi.Hint.isEmpty()) PlacerZoneClic(cellule.Col, cellule.Row, rects.Image, oi.Hint);
         }
       }
       if (options.EstEditable)
-        grille->DrawEditableTotalCell(total, texte, etat, options.HAlign, options.FTotalStyle, options.FontStyles,
-                                      options.FontColor);
+        Peintres().DrawEditableTotalCell(total, texte, etat, options.HAlign, options.FTotalStyle, options.FontStyles,
+                                         options.FontColor);
       else
-        grille->DrawTotalCell(total, texte, etat, options.HAlign, options.FTotalStyle, options.FontStyles,
-                              options.FontColor);
+        Peintres().DrawTotalCell(total, texte, etat, options.HAlign, options.FTotalStyle, options.FontStyles,
+                                 options.FontColor);
       if (image && oi.HAlign == kAlignementCentre) {
-        const TRectsImageCellule rects =
-            grille->DrawPicCell(r, image, etat, kAlignementCentre, oi.VAlign, QString(), options.HAlign, 0, 0, bsClear);
+        const TRectsImageCellule rects = Peintres().DrawPicCell(r, image, etat, kAlignementCentre, oi.VAlign, QString(),
+                                                                options.HAlign, 0, 0, bsClear);
         if (!oi.Hint.isEmpty()) PlacerZoneClic(cellule.Col, cellule.Row, rects.Image, oi.Hint);
       }
       break;
     }
-    case caa_Deactivated: grille->DrawDeactivatedCell(r); break;
+    case caa_Deactivated: Peintres().DrawDeactivatedCell(r); break;
     case caa_Couleur: {
-      grille->FillStdCell(r, etat);
-      TCanvas canvas = grille->CanvasDessin();
+      Peintres().FillStdCell(r, etat);
+      TCanvas canvas = Peintres().CanvasDessin();
       if (!canvas.HandleAllocated()) break;
       const int32_t retrait = MettreAEchelle(kRetraitCouleur);
       canvas.SetBrushStyle(bsSolid);
@@ -194,10 +193,10 @@ void TInfoColonneListeSelec::DessinerSelonGenre(const TCelluleADessiner& cellule
 }
 
 void TInfoColonneListeSelec::PlacerZoneClic(int32_t col, int32_t row, const QRect& rectangle, const QString& hint) {
-  if (rectangle.isEmpty() || Liste()->CanvasSansHandle()) return;
+  if (rectangle.isEmpty() || Capture().CanvasSansHandle()) return;
   std::unique_ptr<TTransparentZoneClick>& zone = FListeSelec->FZonesClic[{col, row}];
   if (!zone) {
-    zone = std::make_unique<TTransparentZoneClick>(Liste());
+    zone = std::make_unique<TTransparentZoneClick>(Vue().Widget());
     zone->SetName(QString::number(col) + u' ' + QString::number(row));
     zone->SetHint(hint);
   }
@@ -206,23 +205,23 @@ void TInfoColonneListeSelec::PlacerZoneClic(int32_t col, int32_t row, const QRec
 
 void TInfoColonneListeSelec::PlacerBoutons(const TypeListe<TypeBoutonCellule>& boutons, int32_t col, int32_t row,
                                            TypeZoneControle zone, QRect& rectangle) {
-  TOrvaneListe* grille = Liste();
-  const bool capture = grille->CanvasSansHandle();
+  const bool capture = Capture().CanvasSansHandle();
   const int32_t ecart = MettreAEchelle(kEcartBouton);
   for (const TypeBoutonCellule& b : boutons) {
     // One control per button and cell, reused at each paint.
     const QString nom = b.Nom + u' ' + QString::number(col) + u' ' + QString::number(row);
-    TDrawButton* bouton = grille->TrouverBouton(nom);
+    TDrawButton* bouton = ControlesDessines().TrouverBouton(nom);
     if (!bouton && !capture) {
       TSurClicControleDessine surClic;
       if (b.OnClick) surClic = [clic = b.OnClick](TDrawControl*) { clic(); };
       // A glyph button one default row high and as wide.
       if (b.OrvaFont != 0)
-        bouton = grille->CreerBoutonGlyphe(nom, static_cast<int32_t>(b.OrvaFont), b.Hint, surClic, 0, 0, zone);
+        bouton =
+            ControlesDessines().CreerBoutonGlyphe(nom, static_cast<int32_t>(b.OrvaFont), b.Hint, surClic, 0, 0, zone);
       else if (b.Btn3Pts)
-        bouton = grille->CreerBoutonTroisPoints(nom, b.Hint, surClic, zone);
+        bouton = ControlesDessines().CreerBoutonTroisPoints(nom, b.Hint, surClic, zone);
       else
-        bouton = grille->CreerBouton(nom, b.Image5Etats, b.Hint, surClic, zone);
+        bouton = ControlesDessines().CreerBouton(nom, b.Image5Etats, b.Hint, surClic, zone);
     }
     if (!bouton) continue;
     const int32_t largeur = bouton->GetWidth();

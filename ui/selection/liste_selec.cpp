@@ -13,7 +13,9 @@
 #include "ui/lists/grille/ascenseurs_liste.h"
 #include "ui/lists/elements/controles_cellule.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/colonnes_grille.h"
+#include "ui/lists/grille/parties_grille.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/selection/info_colonne_liste_selec.h"
 
 #include <QApplication>
@@ -64,8 +66,8 @@ constexpr uint32_t kGlypheTableAff = 61832;
 }  // namespace
 
 void TListeSelec::ReconstruireColonnes() {
-  TOrvaneListe* grille = FListe->Liste();
-  grille->SupprimerColonnes();
+  TColonnesGrille& grille = FListe->Colonnes();
+  FListe->SupprimerColonnes();
   const auto creer = [&](int32_t colonne, bool visible) {
     const QString titre = FContenu ? FContenu->GetTitre(this, colonne, -1) : QString();
     const bool editable =
@@ -73,7 +75,7 @@ void TListeSelec::ReconstruireColonnes() {
     TInfoColonneListeSelec* c = TInfoColonneListeSelec::Create(this, NomColonne(colonne), colonne,
                                                                std::abs(LargeurCourante(colonne)), QString(), editable);
     c->SetTitres(titre, titre);
-    if (!visible) grille->SetColonneVisible(NomColonne(colonne), false);
+    if (!visible) grille.SetColonneVisible(NomColonne(colonne), false);
   };
   // The shown columns in display order, then the others hidden.
   for (const int32_t c : FColonnesAffichees) creer(c, !FColonnesMasquees.Contains(c));
@@ -145,7 +147,7 @@ TListeSelec::TListeSelec(QWidget* proprietaire, IContainerListeSelec* conteneur,
 
 TListeSelec::~TListeSelec() {
   SauverColonnes();
-  FListe->Liste()->removeEventFilter(this);
+  FListe->Vue().Widget()->removeEventFilter(this);
   FMinuterieDefilement->disconnect(this);
   FListe->SurSelection = nullptr;
   FListe->SurRequeteSelection = nullptr;
@@ -164,10 +166,10 @@ void TListeSelec::DefinirColonnesEditables(const std::vector<int32_t>& editables
   FColonnesEditables = editables;
   FColonnesCreation = ordreNouveau;
   // The columns of either list are editable.
-  TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   for (const std::vector<int32_t>* liste : {&editables, &ordreNouveau})
     for (const int32_t c : *liste)
-      if (TAbstractInfoColonne* info = grille->GetColonneParNom(NomColonne(c))) info->SetEditable(true);
+      if (TAbstractInfoColonne* info = grille.GetColonneParNom(NomColonne(c))) info->SetEditable(true);
 }
 
 void TListeSelec::SetAvecBoutonExportCSV(bool avec) { FListe->SetAvecBoutonExportCSV(avec); }
@@ -189,7 +191,7 @@ void TListeSelec::LierGrille() {
   FZonesClic.clear();
   FListe->SetInterfaceur(FContenu ? FContenu->GetInterfaceur() : nullptr);
   AppliquerLignesFixes();
-  for (const int32_t c : FColonnesMasquees) FListe->Liste()->SetColonneVisible(NomColonne(c), false);
+  for (const int32_t c : FColonnesMasquees) FListe->SetColonneVisible(NomColonne(c), false);
 }
 
 bool TListeSelec::SetContenu(TContenuSelec* contenu, TypeOptionsListeSelec options) {
@@ -279,7 +281,7 @@ bool TListeSelec::ActualiserAvecCoches(bool conserverSelection, const std::vecto
   const std::vector<int32_t> selection = FSelectionDistincte ? SelectionGrille() : std::vector<int32_t>{};
   if (!conserverSelection) {
     FListe->ViderSelection();
-    FListe->Liste()->ViderCellulesSelectionnees();
+    FListe->ViderCellulesSelectionnees();
     FCellulesSelectionnees.Clear();
   }
   if (!FContenu || !RemplirAvec(std::move(coches), std::move(decoches), conserverSelection)) return false;
@@ -292,7 +294,7 @@ bool TListeSelec::ActualiserAvecCoches(bool conserverSelection, const std::vecto
 }
 
 void TListeSelec::InitialiserAffichage() {
-  TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   if (AOption(cSelecAvecCheck)) AjouterColonneCoche();
   EnregistrerEtatsInitiaux();
   if (FColonneTri1 == -1) FOptions &= ~OptionSelec(cSelecParseurSurColonneDeTri);
@@ -355,7 +357,7 @@ void TListeSelec::InitialiserAffichage() {
   FListe->SetOptions(FListe->Options() | goColSizing);
   if (!ChargerColonnes() && AOption(cSansAjusterLargeurAuto)) {
     for (const int32_t colonne : FColonnes)
-      if (TAbstractInfoColonne* c = grille->GetColonneParNom(NomColonne(colonne)))
+      if (TAbstractInfoColonne* c = grille.GetColonneParNom(NomColonne(colonne)))
         c->Largeur = MettreAEchelle(std::abs(LargeurDeclaree(colonne)));
   }
   if (FColonneTri1 >= 0 && FContenu) FContenu->SurChangementColonnesTri(this, FColonneTri1, FColonneTri2);
@@ -368,12 +370,12 @@ void TListeSelec::InitialiserAffichage() {
 
 void TListeSelec::AjouterColonneCoche() {
   FListe->SetFixedCols(FNombreColonnesFixes + 1);
-  TOrvaneListe* grille = FListe->Liste();
-  if (grille->GetNumeroColonne(u"Check"_qs) >= 0) return;
+  TColonnesGrille& grille = FListe->Colonnes();
+  if (grille.GetNumeroColonne(u"Check"_qs) >= 0) return;
   TInfoColonneListeSelec::Create(this, u"Check"_qs, -1, MettreAEchelle(kLargeurColonneCoche), QString(), true);
-  grille->DeplacerColonne(u"Check"_qs, 1);
+  grille.DeplacerColonne(u"Check"_qs, 1);
   int32_t rang = 2;
-  for (const int32_t c : FColonnes) grille->DeplacerColonne(NomColonne(c), rang++);
+  for (const int32_t c : FColonnes) grille.DeplacerColonne(NomColonne(c), rang++);
 }
 
 void TListeSelec::MettreAJourEtatBoutons() {
@@ -555,7 +557,7 @@ bool TListeSelec::SignalerChangementCoches(bool modifie, bool parUtilisateur) {
     std::vector<int32_t> grille;
     for (const int32_t l : GetLignesCochees()) grille.push_back(l + 1);
     FSelectionParProgramme = true;
-    FListe->Liste()->SetLignesSelectionnees(grille);
+    FListe->SetLignesSelectionnees(grille);
     FSelectionParProgramme = false;
   }
   if (FConteneur && !AOption(cSelecEditionPure)) FConteneur->SurSelectionModifiee(FInterface.get());
@@ -573,10 +575,10 @@ uint8_t TListeSelec::EtatCocheGeneral() {
 
 std::vector<int32_t> TListeSelec::FiltrerLignesVisibles(const std::vector<int32_t>& lignes) const {
   if (!FListe->RechercheOuverte()) return lignes;
-  const TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   std::vector<int32_t> montrees;
   for (const int32_t l : lignes)
-    if (grille->GetRowHeights(l + grille->FixedRows()) > 0) montrees.push_back(l);
+    if (grille.GetRowHeights(l + grille.FixedRows()) > 0) montrees.push_back(l);
   return montrees;
 }
 
@@ -726,7 +728,7 @@ void TListeSelec::AppliquerLibelles() {
   if (AOption(cSelecAvecCheck)) selection.SetFontColor(AuMoinsUneLigneCochee() ? clNone : TColor(0x808080));
 }
 
-void TListeSelec::ViderCellulesSelectionnees() { FListe->Liste()->ViderCellulesSelectionnees(); }
+void TListeSelec::ViderCellulesSelectionnees() { FListe->ViderCellulesSelectionnees(); }
 
 std::vector<int32_t> TListeSelec::SelectionGrille() const {
   std::vector<int32_t> lignes;
@@ -745,7 +747,7 @@ void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& lignes) {
     for (const int32_t l : lignes)
       if (l >= 0) grille.push_back(l + 1);
     FSelectionParProgramme = true;
-    FListe->Liste()->SetLignesSelectionnees(grille);
+    FListe->SetLignesSelectionnees(grille);
     FSelectionParProgramme = false;
     MettreAJourEtatBoutons();
   } else if (!AOption(cSelecAvecCheck)) {
@@ -755,28 +757,28 @@ void TListeSelec::SelectionnerLignes(const std::vector<int32_t>& lignes) {
 
 int32_t TListeSelec::NombreLignes() const { return FNbLignes; }
 
-ISaisieDansListe* TListeSelec::ZoneSaisie() const { return FListe->Liste(); }
+ISaisieDansListe* TListeSelec::ZoneSaisie() const { return &SaisieDe(*FListe->Liste()); }
 
 int32_t TListeSelec::ColonneSaisie(int32_t colonne) const {
-  const TOrvaneListe* grille = FListe->Liste();
-  return grille->GetPositionAffichageColonne(grille->GetNumeroColonne(NomColonne(colonne))) - 1;
+  const TColonnesGrille& grille = FListe->Colonnes();
+  return grille.GetPositionAffichageColonne(grille.GetNumeroColonne(NomColonne(colonne))) - 1;
 }
 
 int32_t TListeSelec::RowSaisie(int32_t ligne) const {
-  const TOrvaneListe* grille = FListe->Liste();
-  return ligne < 0 ? grille->RowCreation() : grille->RowDeLigne(ligne + 1);
+  const TVueGrille grille = FListe->Vue();
+  return ligne < 0 ? grille.RowCreation() : grille.RowDeLigne(ligne + 1);
 }
 
 TInfoColonneListeSelec* TListeSelec::ColonneAffichee(int32_t col) const {
-  auto* colonne = dynamic_cast<TInfoColonneListeSelec*>(FListe->Liste()->GetColonneAffichee(col));
+  auto* colonne = dynamic_cast<TInfoColonneListeSelec*>(FListe->Vue().GetColonneAffichee(col));
   return colonne && colonne->FColContenu >= 0 ? colonne : nullptr;
 }
 
 bool TListeSelec::PersonnaliserColonnes() {
   QStringList enTete;
-  const TOrvaneListe* grille = FListe->Liste();
-  for (int32_t rang = 0; rang < std::min(NombreColonnesEnTete(), grille->NombreColonnes()); ++rang)
-    if (const TAbstractInfoColonne* c = grille->GetColonneOrdonnee(rang)) enTete << c->Nom;
+  const TColonnesGrille& grille = FListe->Colonnes();
+  for (int32_t rang = 0; rang < std::min(NombreColonnesEnTete(), grille.NombreColonnes()); ++rang)
+    if (const TAbstractInfoColonne* c = grille.GetColonneOrdonnee(rang)) enTete << c->Nom;
   int32_t niveaux = FListe->NombreNiveaux();
   if (!FListe->PersonnaliserColonnes(enTete, {}, {}, {}, niveaux, niveaux, nullptr, false)) return false;
   SauverColonnes();
@@ -793,7 +795,7 @@ bool TListeSelec::EditerCellule(int32_t ligne, int32_t colonne) { return EditerC
 bool TListeSelec::EditerCelluleVers(int32_t& ligne, int32_t colonne) {
   const int32_t colonneListe = ColonneEnColonneListe(colonne);
   const QRect rectangle =
-      colonneListe >= 0 ? FListe->Liste()->CellRect(colonneListe, LigneEnLigneListe(ligne), false) : QRect();
+      colonneListe >= 0 ? FListe->Vue().CellRect(colonneListe, LigneEnLigneListe(ligne), false) : QRect();
   return EditerCellule(ligne, colonne, rectangle, true);
 }
 

@@ -7,7 +7,8 @@
 #include "ui/forms/attentes/fabrique_mere_patience.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "foundation/text/texte_html.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/colonnes_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -64,8 +65,8 @@ TInfoColonneListeEvenements::TInfoColonneListeEvenements(TFrameJournalDesEveneme
 
 void TInfoColonneListeEvenements::DessinerCellule(int32_t, int32_t row, const QRect& rectangle,
                                                   TListVelmoDrawState etat) {
-  TypeInfosCell infos = InfosCellule(Liste()->LigneDeRow(row) - 1, rectangle);
-  Liste()->DessinerContenuCellule(rectangle, infos, etat, false);
+  TypeInfosCell infos = InfosCellule(Vue().LigneDeRow(row) - 1, rectangle);
+  Peintres().DessinerContenuCellule(rectangle, infos, etat, false);
 }
 
 TypeInfosCell TInfoColonneListeEvenements::InfosCellule(int32_t ligne, const QRect& rectangle) {
@@ -110,14 +111,14 @@ TFrameJournalDesEvenements::TFrameJournalDesEvenements(QWidget* parent,
   // laid out at its width.
   FListe->SurAccederHint = [this](QObject*, int32_t colonne, int32_t ligne, const QString&, int32_t&) {
     const TInfoColonneListeEvenements* c =
-        dynamic_cast<TInfoColonneListeEvenements*>(FListe->Liste()->GetColonneAffichee(colonne - 1));
+        dynamic_cast<TInfoColonneListeEvenements*>(FListe->Vue().GetColonneAffichee(colonne - 1));
     if (!c) return QString();
     const TypeHintCellule hint = FModele->HintCellule(c->Colonne(), ligne - 1);
     return hint.HTML ? MarquerTexteHTML(hint.Texte, hint.Largeur) : hint.Texte;
   };
   FListe->SurForcerHint = [this](QObject*, int32_t ligne, const QString& nom) {
     const TInfoColonneListeEvenements* c =
-        dynamic_cast<TInfoColonneListeEvenements*>(FListe->Liste()->GetColonneParNom(nom));
+        dynamic_cast<TInfoColonneListeEvenements*>(FListe->Vue().GetColonneParNom(nom));
     return c && FModele->HintCellule(c->Colonne(), ligne - 1).Toujours;
   };
   FElargissements.DefinirElargissement(QString::fromUtf16(ColonnesListeEvenements()[colMessage].Nom), 1);
@@ -182,24 +183,24 @@ void TFrameJournalDesEvenements::Initialiser(ISourceJournalEvenements* source, c
   FSessionsHttp = sessionsHttp;
   FAttente = attente;
   FModele->Initialiser(source, categories, descripteur);
-  FListe->Liste()->SetColonneVisible(QString::fromUtf16(ColonnesListeEvenements()[colCategorie].Nom),
-                                     FModele->ColonneVisible(colCategorie));
+  FListe->SetColonneVisible(QString::fromUtf16(ColonnesListeEvenements()[colCategorie].Nom),
+                            FModele->ColonneVisible(colCategorie));
   Elargir();
 }
 
 TInfoColonneListeEvenements* TFrameJournalDesEvenements::Colonne(TypeColListeEvenements colonne) const {
   return dynamic_cast<TInfoColonneListeEvenements*>(
-      FListe->Liste()->GetColonneParNom(QString::fromUtf16(ColonnesListeEvenements()[colonne].Nom)));
+      FListe->Vue().GetColonneParNom(QString::fromUtf16(ColonnesListeEvenements()[colonne].Nom)));
 }
 
 int TFrameJournalDesEvenements::LargeurColonnes() const {
-  const TOrvaneListe* grille = FListe->Liste();
-  int largeur = FListe->width() - grille->width();
-  for (int32_t col = 0; col < grille->ColCount(); ++col)
-    if (const TAbstractInfoColonne* c = grille->GetColonneAffichee(col))
+  const TVueGrille grille = FListe->Vue();
+  int largeur = FListe->width() - grille.Widget()->width();
+  for (int32_t col = 0; col < grille.ColCount(); ++col)
+    if (const TAbstractInfoColonne* c = grille.GetColonneAffichee(col))
       largeur += (c->Nom == QStringView(ColonnesListeEvenements()[colMessage].Nom) ? c->LargeurDefautDPI96()
-                                                                                   : grille->GetColWidths(col)) +
-                 grille->ListLineWidth();
+                                                                                   : grille.GetColWidths(col)) +
+                 grille.ListLineWidth();
   return largeur;
 }
 
@@ -209,30 +210,30 @@ void TFrameJournalDesEvenements::resizeEvent(QResizeEvent* event) {
 }
 
 void TFrameJournalDesEvenements::Elargir() {
-  TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   const QString message = QString::fromUtf16(ColonnesListeEvenements()[colMessage].Nom);
-  grille->SetLargeurColonneParNom(message, ColonnesListeEvenements()[colMessage].Largeur);
+  FListe->SetLargeurColonneParNom(message, ColonnesListeEvenements()[colMessage].Largeur);
   // The panel gives its grid all but its border and its vertical bar; the
   // last column's line goes when the columns fit.
   const int largeurAscenseur = FListe->AscenseurVVisible() ? FListe->LargeurAscenseurV() : 1;
-  int largeur = -grille->ListLineWidth();
-  for (int32_t col = 0; col < grille->ColCount(); ++col) largeur += grille->GetColWidths(col) + grille->ListLineWidth();
+  int largeur = -grille.ListLineWidth();
+  for (int32_t col = 0; col < grille.ColCount(); ++col) largeur += grille.GetColWidths(col) + grille.ListLineWidth();
   const int libre = FListe->width() - FListe->LargeurColonnesFixesDroite() - 1 - largeurAscenseur - largeur;
-  if (libre > 0) FElargissements.Elargir(*grille, libre);
+  if (libre > 0) FElargissements.Elargir(FListe->Colonnes(), libre);
   FListe->Disposer();
 }
 
 void TFrameJournalDesEvenements::Actualiser() { FModele->Actualiser(); }
 
 void TFrameJournalDesEvenements::Afficher() {
-  TOrvaneListe* grille = FListe->Liste();
-  grille->SetNombreLignes(FModele->NombreLignes());
+  const TVueGrille grille = FListe->Vue();
+  FListe->SetNombreLignesGrille(FModele->NombreLignes());
   // The date and the category are not cut once loaded; they keep at least their width.
-  for (int32_t col = 0; col < grille->ColCount(); ++col)
-    if (const auto* c = dynamic_cast<TInfoColonneListeEvenements*>(grille->GetColonneAffichee(col)))
+  for (int32_t col = 0; col < grille.ColCount(); ++col)
+    if (const auto* c = dynamic_cast<TInfoColonneListeEvenements*>(grille.GetColonneAffichee(col)))
       if (c->Colonne() == colDate || c->Colonne() == colCategorie)
-        grille->SetLargeurColonneParNom(c->Nom,
-                                        std::max(c->LargeurDefautDPI96(), grille->CalculerLargeurOptimale(col, false)));
+        FListe->SetLargeurColonneParNom(c->Nom,
+                                        std::max(c->LargeurDefautDPI96(), FListe->CalculerLargeurOptimale(col, false)));
   FListe->SetMessageZoneVide(FModele->MessageZoneVide() ? SAucunEvenementAAfficher.Charger() : QString());
   Elargir();
   FLibellePage->setText(FModele->LibellePage());

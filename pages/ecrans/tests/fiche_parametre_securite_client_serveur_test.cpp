@@ -11,7 +11,8 @@
 #include "testing/application_essai.h"
 #include "testing/ecrans/saisies_en_place_essai.h"
 #include "testing/modele_publication_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/vue_grille.h"
 
 #include <gtest/gtest.h>
 
@@ -183,23 +184,23 @@ TEST_F(FicheParametreSecurite, AnEntryTypedInTheCreationRowIsStoredThenDeleted) 
   proprietaire.show();
 
   TOvSkinListe* liste = fiche->Liste(lasPrivilegiees);
-  TOrvaneListe* grille = liste->Liste();
-  EXPECT_EQ(grille->NombreLignes(), 0);
+  const TVueGrille grille = liste->Vue();
+  EXPECT_EQ(grille.NombreLignes(), 0);
   EXPECT_EQ(test::LignesAffichees(liste), (QList<QStringList>{{u"De"_qs, u"A"_qs}}));
   const qsizetype avant = AppelsSecurite(essai).size();
   {
     test::SaisiesEnPlace saisies({u"10.0.0.1"_qs, u"10.0.0.9"_qs});
     TypeToucheDeValidation touche = tvRetour;
     bool continuer = false;
-    grille->GetColonneAffichee(0)->AppliquerProcedureEdition(0, grille->RowCreation(), touche, continuer);
+    grille.GetColonneAffichee(0)->AppliquerProcedureEdition(0, grille.RowCreation(), touche, continuer);
     // The start typed: the entry goes on in the next column.
     EXPECT_TRUE(continuer);
     EXPECT_EQ(liste->LibelleCreationLong(), u"10.0.0.1"_qs);
-    grille->GetColonneAffichee(1)->AppliquerProcedureEdition(1, grille->RowCreation(), touche, continuer);
+    grille.GetColonneAffichee(1)->AppliquerProcedureEdition(1, grille.RowCreation(), touche, continuer);
     EXPECT_FALSE(continuer);
   }
   EXPECT_EQ(liste->LibelleCreationLong(), u"< Nouvelle adresse >"_qs);
-  ASSERT_EQ(grille->NombreLignes(), 1);
+  ASSERT_EQ(grille.NombreLignes(), 1);
   EXPECT_EQ(test::LignesAffichees(liste).value(1), (QStringList{u"10.0.0.1"_qs, u"10.0.0.9"_qs}));
   EXPECT_EQ(liste->GetLigneSelectionnee(1), 1);
   std::vector<QJsonObject> appels;
@@ -209,8 +210,8 @@ TEST_F(FicheParametreSecurite, AnEntryTypedInTheCreationRowIsStoredThenDeleted) 
   EXPECT_EQ(appels[static_cast<size_t>(avant)][u"entrees"_qs].toArray().size(), 1);
 
   QKeyEvent suppr(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-  QApplication::sendEvent(grille, &suppr);
-  EXPECT_EQ(grille->NombreLignes(), 0);
+  QApplication::sendEvent(grille.Widget(), &suppr);
+  EXPECT_EQ(grille.NombreLignes(), 0);
   appels.clear();
   AppelsSecurite(essai, &appels);
   const auto dernier = std::find_if(appels.rbegin(), appels.rend(), [](const QJsonObject& a) {
@@ -223,12 +224,12 @@ TEST_F(FicheParametreSecurite, AnEntryTypedInTheCreationRowIsStoredThenDeleted) 
   // entry; a click on a row's first cell selects that row.
   {
     test::SaisiesEnPlace saisies({u"10.0.0.2"_qs, u"10.0.0.2"_qs});
-    test::CliquerCellule(liste, 0, grille->RowCreation());
+    test::CliquerCellule(liste, 0, grille.RowCreation());
   }
-  ASSERT_EQ(grille->NombreLignes(), 1);
+  ASSERT_EQ(grille.NombreLignes(), 1);
   EXPECT_EQ(test::LignesAffichees(liste).value(1), (QStringList{u"10.0.0.2"_qs, u"10.0.0.2"_qs}));
   liste->ViderSelection();
-  test::CliquerCellule(liste, 0, grille->RowDeLigne(1));
+  test::CliquerCellule(liste, 0, grille.RowDeLigne(1));
   EXPECT_EQ(liste->NombreLignesSelectionnees(), 1);
   EXPECT_EQ(liste->GetLigneSelectionnee(1), 1);
   EXPECT_TRUE(messages->Messages.isEmpty()) << messages->Messages.join(u" / "_qs).toStdString();

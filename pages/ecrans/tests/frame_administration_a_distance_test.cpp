@@ -15,7 +15,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/saisie_en_place.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -97,7 +97,7 @@ TEST_P(PageAdministrationADistance, ARangeEditedIntoBlocksReachesTheServerInOrde
             u"Définissez les blocs d'adresses IP autorisées à se connecter au serveur à distance :"_qs);
   EXPECT_EQ(frame_->Liste()->LibelleCreationLong(), u"Ajouter un bloc d'adresses IP"_qs);
   EXPECT_FALSE(frame_->LabelAucuneAdresseDefinie()->isVisible());
-  ASSERT_EQ(frame_->Liste()->Liste()->NombreLignes(), 2);
+  ASSERT_EQ(frame_->Liste()->Vue().NombreLignes(), 2);
   // Ordered by address: 172.16.0.1 first.
   EXPECT_EQ(frame_->Modele()->TexteLigne(0), u"172.16.0.1"_qs);
   EXPECT_EQ(frame_->Modele()->HintLigne(0), u"172.16.0.1"_qs);
@@ -114,12 +114,12 @@ TEST_P(PageAdministrationADistance, ARangeEditedIntoBlocksReachesTheServerInOrde
   EXPECT_TRUE(essai_->Appels({u"SetListeMasquesIpAutorisees"_qs}).empty());
 
   EditerParPlage(0, u"10.0.0.12"_qs, u"10.0.0.5"_qs);
-  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 5);
+  EXPECT_EQ(frame_->Liste()->Vue().NombreLignes(), 5);
   EditerParPlage(-1, u"10.0.0.8"_qs, u"10.0.0.11"_qs);
-  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 5);
+  EXPECT_EQ(frame_->Liste()->Vue().NombreLignes(), 5);
   frame_->Liste()->SelectionnerLigne(5);
   frame_->ListesSurSuppression();
-  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 4);
+  EXPECT_EQ(frame_->Liste()->Vue().NombreLignes(), 4);
 
   const std::vector<QJsonObject> listes = essai_->Appels({u"SetListeMasquesIpAutorisees"_qs});
   ASSERT_EQ(listes.size(), 3u);
@@ -130,7 +130,7 @@ TEST_P(PageAdministrationADistance, ARangeEditedIntoBlocksReachesTheServerInOrde
   // Read again, the manager holds what the server took, and the page shows it.
   gestion_->Actualiser();
   frame_->Modele()->Actualiser();
-  EXPECT_EQ(frame_->Liste()->Liste()->NombreLignes(), 4);
+  EXPECT_EQ(frame_->Liste()->Vue().NombreLignes(), 4);
   EXPECT_EQ(frame_->Modele()->TexteLigne(2), u"10.0.0.8/30"_qs);
 }
 
@@ -140,8 +140,8 @@ TEST_P(PageAdministrationADistance, AClickOnABlockSelectsItsRow) {
       Ouvrir({{u"activer"_qs, true}, {u"blocs"_qs, QJsonArray{u"192.168.1.0/24"_qs, u"172.16.0.1"_qs}}}));
   page_->resize(700, 500);
   TOvSkinListe* liste = frame_->Liste();
-  ASSERT_EQ(liste->Liste()->NombreLignes(), 2);
-  test::CliquerCellule(liste, 0, liste->Liste()->RowDeLigne(2));
+  ASSERT_EQ(liste->Vue().NombreLignes(), 2);
+  test::CliquerCellule(liste, 0, liste->Vue().RowDeLigne(2));
   EXPECT_EQ(liste->NombreLignesSelectionnees(), 1);
   EXPECT_EQ(liste->GetLigneSelectionnee(1), 2);
 }

@@ -12,7 +12,8 @@
 #include "testing/modele_publication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 #include "ui/forms/fiches/panel_titre.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/vue_grille.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ class PageUtilisateursConnectes : public testing::TestWithParam<test::TypeLancem
   // The line of the workstation; -1 when not shown.
   static int32_t LigneDuPoste(TFrameUtilisateurConnecte* liste, const QString& poste) {
     TypeAffUtilisateurConnecte contenu;
-    for (int32_t l = 0; l < liste->ListeConnections()->Liste()->NombreLignes(); ++l)
+    for (int32_t l = 0; l < liste->ListeConnections()->Vue().NombreLignes(); ++l)
       if (liste->LigneAffichee(l, contenu) && contenu.Poste == poste &&
           contenu.GenreCumul == TypeGenreCumulUtilisateurConnecte::gcuc_aucun)
         return l;
@@ -66,7 +67,7 @@ class PageUtilisateursConnectes : public testing::TestWithParam<test::TypeLancem
   static QStringList Postes(TFrameUtilisateurConnecte* liste) {
     QStringList postes;
     TypeAffUtilisateurConnecte contenu;
-    for (int32_t l = 0; l < liste->ListeConnections()->Liste()->NombreLignes(); ++l)
+    for (int32_t l = 0; l < liste->ListeConnections()->Vue().NombreLignes(); ++l)
       if (liste->LigneAffichee(l, contenu)) postes << contenu.Poste;
     return postes;
   }
@@ -91,7 +92,7 @@ TEST_P(PageUtilisateursConnectes, DisconnectsExactlyTheSelectedSessionsAndAsksTh
   TOvSkinListe* grille = liste->ListeConnections();
   // Poste, Appli. (the family's icon provider), État, Mode, Utilisateur, Base, Durée.
   ASSERT_EQ(grille->ColCount(), 7);
-  EXPECT_EQ(grille->Liste()->GetColonneAffichee(1)->TitreCourt, u"Appli."_qs);
+  EXPECT_EQ(grille->Vue().GetColonneAffichee(1)->TitreCourt, u"Appli."_qs);
   EXPECT_EQ(grille->GetNomColonneTri(1), u"TCUC_Poste"_qs);
   EXPECT_EQ(grille->GetNomColonneTri(2), u"TCUC_NomUtil"_qs);
   EXPECT_EQ(Postes(liste), (QStringList{u"PC-1 : 10.0.0.1"_qs, u"PC-2 : 10.0.0.2"_qs, u"PC-3 : 10.0.0.3"_qs, u"PC-4"_qs,

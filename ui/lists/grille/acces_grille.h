@@ -1,6 +1,8 @@
 // IAccesGrille: what a grid lends its parts (the mouse, the keyboard, the
-// type-ahead search, the export of lines) beyond its public operations: its
-// sizes and its selection to change, and the lookups of its own sources.
+// type-ahead search, the export of lines, and the parts it derives from:
+// painters, drawn controls, hover, edit, font steps, spy) beyond its public
+// operations: its sizes and its selection to change, and the lookups of its
+// own sources.
 // The parts read everything else (counts, options, the panel relay) through
 // the grid's public operations.
 //
@@ -69,6 +71,26 @@ class IAccesGrille {
   // whether they cover every row of the grid.
   virtual int32_t ColonneInfosCellules() const = 0;
   virtual bool InfosCellulesCompletes() const = 0;
+
+  // --- For the painters
+  // The drawing canvas is a capture's or a substitute's, not the bitmap's.
+  virtual bool CanvasRemplace() const = 0;
+  // A capture is installed (the drawn controls paint nothing meanwhile).
+  virtual bool CaptureEnCours() const = 0;
+
+  // --- For the font-size steps
+  // After column widths changed in place: marked inside the bracket, else applied.
+  virtual void LargeursChangees() = 0;
+
+  // --- For the hover
+  // A visible in-place editor sits in the grid.
+  virtual bool ControleEnfant() const = 0;
+  // A zone only the overlays changed, repainted from the bitmap.
+  virtual void MettreAJourSurcouche(const QRect& zone) = 0;
+  // Overlays are shown.
+  virtual bool SurcouchesAffichees() const = 0;
+  // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
+  virtual bool EstCelluleDonnees(const TListCoord& cellule) const = 0;
 
   // --- For the export
   // A paint spy watches the painters' tags.

@@ -3,6 +3,7 @@
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/parties_grille.h"
 
 #include <algorithm>
 
@@ -265,5 +266,27 @@ TAbstractInfoColonne* TTableInfoColonneOrdonnee::GetByNumero(int32_t numero) con
     if (c->Numero == numero) return c;
   return nullptr;
 }
+
+TPeintresCellules& TAbstractInfoColonne::Peintres() const { return *VelmoStringList; }
+
+TCaptureGrille& TAbstractInfoColonne::Capture() const { return *VelmoStringList; }
+
+TColonnesGrille& TAbstractInfoColonne::Colonnes() const { return *VelmoStringList; }
+
+TControlesDessinesGrille& TAbstractInfoColonne::ControlesDessines() const { return *VelmoStringList; }
+
+TVueGrille TAbstractInfoColonne::Vue() const { return TVueGrille(*VelmoStringList); }
+
+TPeintresCellules& PeintresDe(TOrvaneListe& grille) { return grille; }
+
+TCaptureGrille& CaptureDe(TOrvaneListe& grille) { return grille; }
+
+TColonnesGrille& ColonnesDe(TOrvaneListe& grille) { return grille; }
+
+TControlesDessinesGrille& ControlesDessinesDe(TOrvaneListe& grille) { return grille; }
+
+TEditionGrille& EditionDe(TOrvaneListe& grille) { return grille; }
+
+ISaisieDansListe& SaisieDe(TOrvaneListe& grille) { return grille; }
 
 }  // namespace orvane

@@ -21,6 +21,7 @@
 #include "ui/drawing/canvas.h"
 #include "ui/drawing/info_char.h"
 #include "ui/lists/elements/types_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 
 #include <QImage>
 #include <QRect>
@@ -33,7 +34,11 @@
 
 namespace orvane {
 
+class TCaptureGrille;
+class TColonnesGrille;
+class TControlesDessinesGrille;
 class TOrvaneListe;
+class TPeintresCellules;
 class TDictionnaireObjetParClasse;
 class IUtilitaireAffichageColonneStr;
 enum TypeToucheDeValidation : uint8_t;
@@ -192,6 +197,13 @@ class TAbstractInfoColonne : public TAbstractInfoColonneBase {
   bool GetLargeurTypeCol(int32_t& largeur);
 
   TOrvaneListe* Liste() const { return VelmoStringList; }
+  // The parts of its grid and a view of it, for painters that do not
+  // include the grid's header (the column must have its grid).
+  TPeintresCellules& Peintres() const;
+  TCaptureGrille& Capture() const;
+  TColonnesGrille& Colonnes() const;
+  TControlesDessinesGrille& ControlesDessines() const;
+  TVueGrille Vue() const;
   // Set by whoever creates the column, before it is used.
   void SetListe(TOrvaneListe* liste) { VelmoStringList = liste; }
 

@@ -69,7 +69,8 @@ int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(polic
 }  // namespace
 
 TOrvaneListe::Prive::Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau)
-    : FPanneau(panneau),
+    : FGrille(grille),
+      FPanneau(panneau),
       FClavier(grille, grille),
       FSouris(grille, grille),
       FRecherche(grille, grille),
@@ -78,7 +79,17 @@ TOrvaneListe::Prive::Prive(TOrvaneListe& grille, IRelaisPanneauListe* panneau)
 TOrvaneListe::Prive::~Prive() = default;
 
 TOrvaneListe::TOrvaneListe(QWidget* parent, IRelaisPanneauListe* panneau)
-    : QWidget(parent), d(std::make_unique<Prive>(*this, panneau)) {
+    : QWidget(parent),
+      TControlesDessinesGrille(*this, *this),
+      TPeintresCellules(*this, *this),
+      TSurvolListe(*this, *this),
+      TColonnesGrille(*this),
+      TEditionGrille(*this, *this),
+      TPoliceGrille(*this, *this),
+      TApparenceGrille(*this),
+      TCaptureGrille(*this),
+      TEspionPeintures(*this, *this),
+      d(std::make_unique<Prive>(*this, panneau)) {
   // Every member frees itself: a step that raises leaves nothing behind.
   Construire();
 }
@@ -92,11 +103,11 @@ void TOrvaneListe::Construire() {
   // The split cursors follow the pointer over the borders.
   setMouseTracking(true);
 
-  d->FCouleurFond = CouleurFondPanneau();
-  d->FFixedColor = CouleurFondPanneau();
-  d->FCouleurFondNonEditable = d->FCouleurFond;
-  d->FCouleurLignes = CouleurTrait();
-  d->FCouleurLignesFixes = CouleurTrait();
+  FCouleurFond = CouleurFondPanneau();
+  FFixedColor = CouleurFondPanneau();
+  FCouleurFondNonEditable = FCouleurFond;
+  FCouleurLignes = CouleurTrait();
+  FCouleurLignesFixes = CouleurTrait();
   {
     IPtr<IGestionSkin> skin;
     AppliquerJeuxCouleurs(TSingletonDictionnaireExtensions::TryGetExtension(skin) && skin
@@ -109,7 +120,7 @@ void TOrvaneListe::Construire() {
   AppliquerPoliceParDefaut(&parDefaut);
   const int32_t dpi = Resolution();
   const int32_t h0 = HauteurZero(parDefaut.Police, dpi);
-  d->FDPIEchelle = dpi;
+  FDPIEchelle = dpi;
   d->FGeometrie.DefaultRowHeight = 18;
   TPolice liste;
   AppliquerPoliceListe(&liste);
@@ -136,7 +147,7 @@ void TOrvaneListe::Construire() {
          d->FGeometrie.RowCount * d->FGeometrie.DefaultRowHeight);
   d->FNumerosSelectionnes.Clear();
   d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
-  AjusterBitmap();
+  d->AjusterBitmap();
 }
 
 TOrvaneListe::~TOrvaneListe() { Detruire(); }
@@ -144,17 +155,17 @@ TOrvaneListe::~TOrvaneListe() { Detruire(); }
 void TOrvaneListe::Detruire() {
   d->FDestruction = true;
   if (d->FUtilitaireAffichageColonne) {
-    SauverDansUtilitaire();
+    d->SauverDansUtilitaire();
     d->FUtilitaireAffichageColonne->Liberer();
     d->FUtilitaireAffichageColonne = nullptr;
   }
   LibererInterfaceur();
   OublierDocumentsHtml();
   ViderDrawControls();
-  d->FLinkerListBox.reset();
+  FLinkerListBox.reset();
   SupprimerColonnes();
   d->FInstanciateurInfoColonne = nullptr;
-  d->FCanvasCapture.reset();
+  FCanvasCapture.reset();
   d->FCanvasSubstitut.reset();
   d->FCanvasBitmap.reset();
 }
@@ -277,32 +288,32 @@ void TOrvaneListe::TerminerChangementsDifferes() {
   d->FChangementsDifferes = 0;
   if (!d->FVerrouMiseAJour) return;
   d->FVerrouMiseAJour = false;
-  AppliquerOuDifferer(changements & (cdLargeurs | cdHauteurs));
+  d->AppliquerOuDifferer(changements & (cdLargeurs | cdHauteurs));
   if (changements & cdColonnes) {
     ActualiserColonnes();
     InitialiserTopLeft();
   }
 }
 
-void TOrvaneListe::LargeursChangees() { AppliquerOuDifferer(cdLargeurs); }
+void TOrvaneListe::LargeursChangees() { d->AppliquerOuDifferer(cdLargeurs); }
 
-void TOrvaneListe::HauteursChangees() { AppliquerOuDifferer(cdHauteurs); }
+void TOrvaneListe::HauteursChangees() { d->AppliquerOuDifferer(cdHauteurs); }
 
-void TOrvaneListe::AppliquerOuDifferer(uint8_t changements) {
-  if (d->FVerrouMiseAJour) {
-    d->FChangementsDifferes |= changements;
+void TOrvaneListe::Prive::AppliquerOuDifferer(uint8_t changements) {
+  if (FVerrouMiseAJour) {
+    FChangementsDifferes |= changements;
     return;
   }
-  if (changements & cdLargeurs) SynchroniserLargeursColonnes();
-  if (changements & cdHauteurs) RowHeightsChanged();
-  update();
+  if (changements & cdLargeurs) FGrille.SynchroniserLargeursColonnes();
+  if (changements & cdHauteurs) FGrille.RowHeightsChanged();
+  FGrille.update();
 }
 
 void TOrvaneListe::SynchroniserLargeursColonnes() {
   if (d->FVerrouMiseAJour) return;
-  const int32_t n = std::min(d->FGeometrie.ColCount, d->FColonnesVisibles.Count());
+  const int32_t n = std::min(d->FGeometrie.ColCount, FColonnesVisibles.Count());
   for (int32_t i = 0; i < n; ++i) {
-    TAbstractInfoColonne* c = d->FColonnesVisibles[i];
+    TAbstractInfoColonne* c = FColonnesVisibles[i];
     const int32_t largeur = GetColWidths(i);
     if (c->Largeur == largeur) continue;
     c->Largeur = largeur;
@@ -345,215 +356,218 @@ Cardinal TOrvaneListe::NumeroArticleDeLigne(int32_t ligne) const {
 
 // --- Columns
 
-int32_t TOrvaneListe::AjouterColonne(TAbstractInfoColonne* colonne) {
-  if (!colonne) return d->FColonnesCreation.Count();
-  d->FColonnesCreation.Add(colonne);
-  colonne->Numero = d->FColonnesCreation.Count();
-  colonne->SetListe(this);
+TColonnesGrille::TColonnesGrille(TOrvaneListe& grille) : FGrille(grille) {}
+
+TColonnesGrille::~TColonnesGrille() = default;
+
+int32_t TColonnesGrille::AjouterColonne(TAbstractInfoColonne* colonne) {
+  if (!colonne) return FColonnesCreation.Count();
+  FColonnesCreation.Add(colonne);
+  colonne->Numero = FColonnesCreation.Count();
+  colonne->SetListe(&FGrille);
   if (colonne->Largeur == 0 && !colonne->LargeurLuePersistance()) colonne->Largeur = colonne->GetLargeurDefaultAuDPI();
-  d->FColonnesOrdonnees.Add(colonne);
+  FColonnesOrdonnees.Add(colonne);
   // A new column is shown whether Autorisee or not.
-  d->FColonnesVisibles.Add(colonne);
-  d->FOrdreColonnes.push_back(colonne->Numero);
-  ActualiserColonnes();
+  FColonnesVisibles.Add(colonne);
+  FOrdreColonnes.push_back(colonne->Numero);
+  FGrille.ActualiserColonnes();
   return colonne->Numero;
 }
 
 void TOrvaneListe::SupprimerColonnes() {
-  d->FColonnesVisibles.Clear();
-  d->FColonnesOrdonnees.Clear();
-  d->FColonnesCreation.Clear();
-  d->FOrdreColonnes.clear();
-  if (d->FNumerosParNom) d->FNumerosParNom->clear();
+  FColonnesVisibles.Clear();
+  FColonnesOrdonnees.Clear();
+  FColonnesCreation.Clear();
+  FOrdreColonnes.clear();
+  if (FNumerosParNom) FNumerosParNom->clear();
   d->FGeometrie.Largeurs.clear();
   d->FGeometrie.ColCount = 0;
   d->FGeometrie.FixedCols = 0;
   d->FGeometrie.TopLeft = {d->FGeometrie.FixedCols, d->FGeometrie.FixedRows};
 }
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneAffichee(int32_t col) const {
-  if (col < 0 || col >= d->FColonnesVisibles.Count()) return nullptr;
-  return d->FColonnesVisibles[col];
+TAbstractInfoColonne* TColonnesGrille::GetColonneAffichee(int32_t col) const {
+  if (col < 0 || col >= FColonnesVisibles.Count()) return nullptr;
+  return FColonnesVisibles[col];
 }
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneOrdonnee(int32_t indice) const {
-  if (indice < 0 || indice >= d->FColonnesOrdonnees.Count()) return nullptr;
-  return d->FColonnesOrdonnees[indice];
+TAbstractInfoColonne* TColonnesGrille::GetColonneOrdonnee(int32_t indice) const {
+  if (indice < 0 || indice >= FColonnesOrdonnees.Count()) return nullptr;
+  return FColonnesOrdonnees[indice];
 }
 
-int32_t TOrvaneListe::GetNumeroColonne(const QString& nom) const {
-  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNom(nom);
+int32_t TColonnesGrille::GetNumeroColonne(const QString& nom) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNom(nom);
   return c ? c->Numero : -1;
 }
 
-int32_t TOrvaneListe::GetNumeroColonneAffichee(int32_t position) const {
+int32_t TColonnesGrille::GetNumeroColonneAffichee(int32_t position) const {
   const TAbstractInfoColonne* c = GetColonneAfficheeParPosition(position);
   return c ? c->Numero : -1;
 }
 
-int32_t TOrvaneListe::GetNumeroColonneOrdonnee(int32_t rang) const {
+int32_t TColonnesGrille::GetNumeroColonneOrdonnee(int32_t rang) const {
   const TAbstractInfoColonne* c = GetColonneOrdonnee(rang - 1);
   return c ? c->Numero : -1;
 }
 
-QString TOrvaneListe::GetNomColonne(int32_t numero) const {
-  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
+QString TColonnesGrille::GetNomColonne(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
   return c ? c->Nom : QString();
 }
 
-QString TOrvaneListe::GetNomColonneAffichee(int32_t position) const {
+QString TColonnesGrille::GetNomColonneAffichee(int32_t position) const {
   const TAbstractInfoColonne* c = GetColonneAfficheeParPosition(position);
   return c ? c->Nom : QString();
 }
 
-int32_t TOrvaneListe::GetRangColonneParNumero(int32_t numero) const {
-  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNumero(numero);
-  return c ? d->FColonnesOrdonnees.IndexOf(c) + 1 : -1;
+int32_t TColonnesGrille::GetRangColonneParNumero(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNumero(numero);
+  return c ? FColonnesOrdonnees.IndexOf(c) + 1 : -1;
 }
 
-int32_t TOrvaneListe::GetPositionAffichageColonne(int32_t numero) const {
-  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
-  return c ? d->FColonnesVisibles.IndexOf(c) + 1 : -1;
+int32_t TColonnesGrille::GetPositionAffichageColonne(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  return c ? FColonnesVisibles.IndexOf(c) + 1 : -1;
 }
 
-bool TOrvaneListe::ColonneAffichee(const QString& nom) const { return d->FColonnesVisibles.GetByNom(nom) != nullptr; }
+bool TColonnesGrille::ColonneAffichee(const QString& nom) const { return FColonnesVisibles.GetByNom(nom) != nullptr; }
 
-bool TOrvaneListe::ColonneAfficheeParNumero(int32_t numero) const {
-  return d->FColonnesVisibles.GetByNumero(numero) != nullptr;
+bool TColonnesGrille::ColonneAfficheeParNumero(int32_t numero) const {
+  return FColonnesVisibles.GetByNumero(numero) != nullptr;
 }
 
-QString TOrvaneListe::GetNomColonneSousX(int32_t x) const {
-  const int32_t n = d->FColonnesVisibles.Count();
+QString TColonnesGrille::GetNomColonneSousX(int32_t x) const {
+  const int32_t n = FColonnesVisibles.Count();
   if (x < 0 || n == 0) return {};
   int64_t somme = 0;
   for (int32_t i = 0; i < n; ++i) {
-    somme += GetColWidths(i) + d->FGeometrie.ListLineWidth;
-    if (somme >= x) return d->FColonnesVisibles[i]->Nom;
+    somme += FGrille.GetColWidths(i) + FGrille.Geometrie().ListLineWidth;
+    if (somme >= x) return FColonnesVisibles[i]->Nom;
   }
-  return d->FColonnesVisibles[n - 1]->Nom;
+  return FColonnesVisibles[n - 1]->Nom;
 }
 
-int32_t TOrvaneListe::GetXColonne(const QString& nom) const {
-  int32_t x = d->FGeometrie.ListLineWidth;
-  for (int32_t i = 0; i < d->FColonnesVisibles.Count() && d->FColonnesVisibles[i]->Nom != nom; ++i)
-    x += GetColWidths(i) + d->FGeometrie.ListLineWidth;
+int32_t TColonnesGrille::GetXColonne(const QString& nom) const {
+  int32_t x = FGrille.Geometrie().ListLineWidth;
+  for (int32_t i = 0; i < FColonnesVisibles.Count() && FColonnesVisibles[i]->Nom != nom; ++i)
+    x += FGrille.GetColWidths(i) + FGrille.Geometrie().ListLineWidth;
   return x;
 }
 
-int32_t TOrvaneListe::GetLargeurColonne(int32_t numero) const {
-  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
-  return c ? c->Largeur : GetColWidths(numero - 1);
+int32_t TColonnesGrille::GetLargeurColonne(int32_t numero) const {
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
+  return c ? c->Largeur : FGrille.GetColWidths(numero - 1);
 }
 
-void TOrvaneListe::SetLargeurColonne(int32_t numero, int32_t largeur) {
-  TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
+void TColonnesGrille::SetLargeurColonne(int32_t numero, int32_t largeur) {
+  TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
   if (!c) return;
   c->Largeur = largeur;
-  const int32_t col = d->FColonnesVisibles.IndexOf(c);
-  if (col >= 0 && col < d->FGeometrie.ColCount) SetColWidths(col, largeur);
+  const int32_t col = FColonnesVisibles.IndexOf(c);
+  if (col >= 0 && col < FGrille.Geometrie().ColCount) FGrille.SetColWidths(col, largeur);
 }
 
-int32_t TOrvaneListe::GetLargeurColonneParNom(const QString& nom) const {
-  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom);
-  return c ? c->Largeur : GetColWidths(0);
+int32_t TColonnesGrille::GetLargeurColonneParNom(const QString& nom) const {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
+  return c ? c->Largeur : FGrille.GetColWidths(0);
 }
 
-void TOrvaneListe::SetLargeurColonneParNom(const QString& nom, int32_t largeur) {
-  if (const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom)) SetLargeurColonne(c->Numero, largeur);
+void TColonnesGrille::SetLargeurColonneParNom(const QString& nom, int32_t largeur) {
+  if (const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom)) SetLargeurColonne(c->Numero, largeur);
 }
 
-void TOrvaneListe::SetColonneVisible(const QString& nom, bool visible) {
-  if (const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNom(nom))
-    SetColonneVisibleParNumero(c->Numero, visible);
+void TColonnesGrille::SetColonneVisible(const QString& nom, bool visible) {
+  if (const TAbstractInfoColonne* c = FColonnesCreation.GetByNom(nom)) SetColonneVisibleParNumero(c->Numero, visible);
 }
 
-void TOrvaneListe::SetColonneVisibleParNumero(int32_t numero, bool visible) {
-  TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
+void TColonnesGrille::SetColonneVisibleParNumero(int32_t numero, bool visible) {
+  TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
   if (!c || ColonneAfficheeParNumero(numero) == visible) return;
   if (visible) {
     if (!c->Autorisee) return;
-    d->FColonnesVisibles.Add(c);
+    FColonnesVisibles.Add(c);
     ActualiserOrdreColonnesAffichees();
   } else {
     if (c->ToujoursVisible) return;
-    d->FColonnesVisibles.Delete(d->FColonnesVisibles.IndexOf(c));
+    FColonnesVisibles.Delete(FColonnesVisibles.IndexOf(c));
   }
-  ActualiserColonnes();
+  FGrille.ActualiserColonnes();
 }
 
-int32_t TOrvaneListe::GetRangColonne(const QString& nom) const {
-  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom);
-  return c ? d->FColonnesOrdonnees.IndexOf(c) + 1 : -1;
+int32_t TColonnesGrille::GetRangColonne(const QString& nom) const {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
+  return c ? FColonnesOrdonnees.IndexOf(c) + 1 : -1;
 }
 
-void TOrvaneListe::SetRangColonne(int32_t numero, int32_t rang) {
+void TColonnesGrille::SetRangColonne(int32_t numero, int32_t rang) {
   if (rang <= 0) return;
-  const TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numero);
+  const TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numero);
   if (!c) return;
-  const int32_t de = d->FColonnesOrdonnees.IndexOf(c);
-  const int32_t vers = std::min(rang - 1, d->FColonnesOrdonnees.Count() - 1);
+  const int32_t de = FColonnesOrdonnees.IndexOf(c);
+  const int32_t vers = std::min(rang - 1, FColonnesOrdonnees.Count() - 1);
   if (de < 0 || de == vers) return;
-  d->FColonnesOrdonnees.Move(de, vers);
+  FColonnesOrdonnees.Move(de, vers);
   ActualiserOrdreColonnesAffichees();
-  ActualiserColonnes();
+  FGrille.ActualiserColonnes();
 }
 
-void TOrvaneListe::DeplacerColonne(const QString& nom, int32_t rang) {
-  const TAbstractInfoColonne* c = d->FColonnesOrdonnees.GetByNom(nom);
+void TColonnesGrille::DeplacerColonne(const QString& nom, int32_t rang) {
+  const TAbstractInfoColonne* c = FColonnesOrdonnees.GetByNom(nom);
   if (c && c->Numero > 0) SetRangColonne(c->Numero, rang);
 }
 
-void TOrvaneListe::SetOrdreColonnes(std::span<const int32_t> numeros, std::span<const bool> visibles) {
+void TColonnesGrille::SetOrdreColonnes(std::span<const int32_t> numeros, std::span<const bool> visibles) {
   if (numeros.size() != visibles.size()) return;
-  d->FColonnesOrdonnees.Clear();
-  d->FColonnesVisibles.Clear();
+  FColonnesOrdonnees.Clear();
+  FColonnesVisibles.Clear();
   for (size_t i = 0; i < numeros.size(); ++i) {
-    TAbstractInfoColonne* c = d->FColonnesCreation.GetByNumero(numeros[i]);
+    TAbstractInfoColonne* c = FColonnesCreation.GetByNumero(numeros[i]);
     if (!c) continue;
-    d->FColonnesOrdonnees.Add(c);
-    if (visibles[i]) d->FColonnesVisibles.Add(c);
+    FColonnesOrdonnees.Add(c);
+    if (visibles[i]) FColonnesVisibles.Add(c);
   }
-  ActualiserColonnes();
+  FGrille.ActualiserColonnes();
 }
 
-void TOrvaneListe::SetOrdreSaisieCreation(int32_t numero, int32_t rang) {
-  if (rang >= 1 && static_cast<size_t>(rang) <= d->FOrdreColonnes.size())
-    d->FOrdreColonnes[static_cast<size_t>(rang - 1)] = numero;
+void TColonnesGrille::SetOrdreSaisieCreation(int32_t numero, int32_t rang) {
+  if (rang >= 1 && static_cast<size_t>(rang) <= FOrdreColonnes.size())
+    FOrdreColonnes[static_cast<size_t>(rang - 1)] = numero;
 }
 
-void TOrvaneListe::ActualiserOrdreColonnesAffichees() {
+void TColonnesGrille::ActualiserOrdreColonnesAffichees() {
   std::vector<TAbstractInfoColonne*> affichees;
-  affichees.reserve(static_cast<size_t>(d->FColonnesVisibles.Count()));
-  for (TAbstractInfoColonne* c : d->FColonnesOrdonnees.Items())
-    if (d->FColonnesVisibles.IndexOf(c) >= 0 && c->Autorisee) affichees.push_back(c);
-  d->FColonnesVisibles.Clear();
-  for (TAbstractInfoColonne* c : affichees) d->FColonnesVisibles.Add(c);
+  affichees.reserve(static_cast<size_t>(FColonnesVisibles.Count()));
+  for (TAbstractInfoColonne* c : FColonnesOrdonnees.Items())
+    if (FColonnesVisibles.IndexOf(c) >= 0 && c->Autorisee) affichees.push_back(c);
+  FColonnesVisibles.Clear();
+  for (TAbstractInfoColonne* c : affichees) FColonnesVisibles.Add(c);
 }
 
 void TOrvaneListe::ColonneDeplacee(int32_t depuis, int32_t vers) {
-  const int32_t n = d->FColonnesVisibles.Count();
+  const int32_t n = FColonnesVisibles.Count();
   if (depuis >= 0 && depuis < n && vers >= 0 && vers < n) {
-    TAbstractInfoColonne* c = d->FColonnesVisibles[depuis];
-    const int32_t rangCible = d->FColonnesOrdonnees.IndexOf(d->FColonnesVisibles[vers]);
-    const int32_t rang = d->FColonnesOrdonnees.IndexOf(c);
+    TAbstractInfoColonne* c = FColonnesVisibles[depuis];
+    const int32_t rangCible = FColonnesOrdonnees.IndexOf(FColonnesVisibles[vers]);
+    const int32_t rang = FColonnesOrdonnees.IndexOf(c);
     if (rang >= 0 && rangCible >= 0) {
-      d->FColonnesVisibles.Move(depuis, vers);
-      d->FColonnesOrdonnees.Move(rang, rangCible);
+      FColonnesVisibles.Move(depuis, vers);
+      FColonnesOrdonnees.Move(rang, rangCible);
     }
   }
   update();
   if (d->FPanneau) d->FPanneau->ColumnMoved(depuis, vers);
 }
 
-QStringList TOrvaneListe::NomsColonnesAffichees() const {
+QStringList TColonnesGrille::NomsColonnesAffichees() const {
   QStringList noms;
-  for (const TAbstractInfoColonne* c : d->FColonnesVisibles.Items()) noms.append(c->Nom);
+  for (const TAbstractInfoColonne* c : FColonnesVisibles.Items()) noms.append(c->Nom);
   return noms;
 }
 
 void TOrvaneListe::ActualiserColonnes() {
   InvaliderInfosCellules();
-  const int32_t n = d->FColonnesVisibles.Count();
+  const int32_t n = FColonnesVisibles.Count();
   d->FGeometrie.ColCount = n;
   d->FGeometrie.FixedCols = std::min(d->FGeometrie.FixedCols, n);
   d->FGeometrie.TopLeft.X = std::max(d->FGeometrie.TopLeft.X, d->FGeometrie.FixedCols);
@@ -563,20 +577,20 @@ void TOrvaneListe::ActualiserColonnes() {
   }
   // No table while every column has the default width.
   const bool parDefaut =
-      std::all_of(d->FColonnesVisibles.Items().begin(), d->FColonnesVisibles.Items().end(),
+      std::all_of(FColonnesVisibles.Items().begin(), FColonnesVisibles.Items().end(),
                   [this](const TAbstractInfoColonne* c) { return c->Largeur == d->FGeometrie.DefaultColWidth; });
   d->FGeometrie.Largeurs.clear();
   if (!parDefaut) {
     d->FGeometrie.Largeurs.assign(static_cast<size_t>(n), d->FGeometrie.DefaultColWidth);
     for (int32_t i = 0; i < n; ++i) {
-      const int32_t largeur = d->FColonnesVisibles[i]->Largeur;
+      const int32_t largeur = FColonnesVisibles[i]->Largeur;
       d->FGeometrie.Largeurs[static_cast<size_t>(i)] =
           largeur > 0 ? std::max(largeur, d->FDefaultMinColWidth) : d->FGeometrie.DefaultColWidth;
     }
   }
   // The panel hears of widths only when a column's differs from its grid width.
   for (int32_t i = 0; i < n; ++i) {
-    if (d->FColonnesVisibles[i]->Largeur != GetColWidths(i)) {
+    if (FColonnesVisibles[i]->Largeur != GetColWidths(i)) {
       SynchroniserLargeursColonnes();
       break;
     }
@@ -586,34 +600,34 @@ void TOrvaneListe::ActualiserColonnes() {
 
 // --- Super-columns
 
-void TOrvaneListe::SetSurColonne(const QString& nom, Cardinal numero, int32_t ligne) {
-  if (!d->FNumerosParNom) d->FNumerosParNom = std::make_unique<QHash<QString, Cardinal>>();
-  d->FNumerosParNom->insert(CleSurColonne(ligne, nom), numero);
-  ActualiserColonnes();
+void TColonnesGrille::SetSurColonne(const QString& nom, Cardinal numero, int32_t ligne) {
+  if (!FNumerosParNom) FNumerosParNom = std::make_unique<QHash<QString, Cardinal>>();
+  FNumerosParNom->insert(CleSurColonne(ligne, nom), numero);
+  FGrille.ActualiserColonnes();
 }
 
-Cardinal TOrvaneListe::GetSurColonne(const QString& nom, int32_t ligne) const {
-  return d->FNumerosParNom ? d->FNumerosParNom->value(CleSurColonne(ligne, nom), 0) : 0;
+Cardinal TColonnesGrille::GetSurColonne(const QString& nom, int32_t ligne) const {
+  return FNumerosParNom ? FNumerosParNom->value(CleSurColonne(ligne, nom), 0) : 0;
 }
 
-void TOrvaneListe::SetLibelleSurColonne(int32_t numero, const QString& libelle) {
-  if (!d->FNomsParNumero) d->FNomsParNumero = std::make_unique<QHash<int32_t, QString>>();
-  d->FNomsParNumero->insert(numero, libelle);
+void TColonnesGrille::SetLibelleSurColonne(int32_t numero, const QString& libelle) {
+  if (!FNomsParNumero) FNomsParNumero = std::make_unique<QHash<int32_t, QString>>();
+  FNomsParNumero->insert(numero, libelle);
 }
 
-std::optional<QString> TOrvaneListe::LibelleSurColonne(int32_t numero) const {
-  if (!d->FNomsParNumero) return std::nullopt;
-  const auto it = d->FNomsParNumero->constFind(numero);
-  if (it == d->FNomsParNumero->cend()) return std::nullopt;
+std::optional<QString> TColonnesGrille::LibelleSurColonne(int32_t numero) const {
+  if (!FNomsParNumero) return std::nullopt;
+  const auto it = FNomsParNumero->constFind(numero);
+  if (it == FNomsParNumero->cend()) return std::nullopt;
   return *it;
 }
 
-Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t position, QRect& rectangle, int32_t ligne,
-                                              bool etirerToujours, bool visiblesSeulement) const {
+Cardinal TColonnesGrille::CalculerRectSurColonne(const QString& nom, int32_t position, QRect& rectangle, int32_t ligne,
+                                                 bool etirerToujours, bool visiblesSeulement) const {
   int32_t largeurFixes = 0;
-  for (int32_t n = 1; n <= d->FGeometrie.FixedCols; ++n) largeurFixes += GetLargeurColonne(n);
-  const int32_t trait = d->FGeometrie.ListLineWidth;
-  if (!d->FNumerosParNom) return 0;
+  for (int32_t n = 1; n <= FGrille.Geometrie().FixedCols; ++n) largeurFixes += GetLargeurColonne(n);
+  const int32_t trait = FGrille.Geometrie().ListLineWidth;
+  if (!FNumerosParNom) return 0;
   const Cardinal numero = GetSurColonne(nom, ligne);
   const auto memeSurColonne = [&](int32_t p) {
     const TAbstractInfoColonne* c = GetColonneAfficheeParPosition(p);
@@ -624,36 +638,40 @@ Cardinal TOrvaneListe::CalculerRectSurColonne(const QString& nom, int32_t positi
     for (int32_t p = position - 1; p >= 1; --p) {
       dernier = GetNumeroColonneAffichee(p);
       if (!memeSurColonne(p)) break;
-      rectangle.setLeft(rectangle.left() - (GetColWidths(p - 1) + trait));
+      rectangle.setLeft(rectangle.left() - (FGrille.GetColWidths(p - 1) + trait));
     }
-    if (d->FGeometrie.FixedCols > 0 && dernier >= d->FGeometrie.FixedCols && rectangle.left() < largeurFixes)
-      rectangle.setLeft(d->FGeometrie.FixedCols * trait + largeurFixes);
-    const int32_t derniere = visiblesSeulement ? NombreColonnesVisibles() : d->FGeometrie.ColCount;
+    if (FGrille.Geometrie().FixedCols > 0 && dernier >= FGrille.Geometrie().FixedCols &&
+        rectangle.left() < largeurFixes)
+      rectangle.setLeft(FGrille.Geometrie().FixedCols * trait + largeurFixes);
+    const int32_t derniere = visiblesSeulement ? NombreColonnesVisibles() : FGrille.Geometrie().ColCount;
     for (int32_t p = position + 1; p <= derniere && memeSurColonne(p); ++p)
-      rectangle.setRight(rectangle.right() + GetColWidths(p - 1) + trait);
+      rectangle.setRight(rectangle.right() + FGrille.GetColWidths(p - 1) + trait);
     return numero;
   }
-  const int32_t creation = (d->FVelmoOptions & AvecCreation) ? 1 : 0;
-  const int32_t derniereTitre = d->FGeometrie.FixedRows - 1 - creation;
+  const int32_t creation = (FGrille.VelmoOptions() & AvecCreation) ? 1 : 0;
+  const int32_t derniereTitre = FGrille.Geometrie().FixedRows - 1 - creation;
   int32_t derniereUtilisee = -1;
   for (int32_t r = 0; r <= derniereTitre; ++r)
     if (GetSurColonne(nom, r) != 0) derniereUtilisee = r;
   if ((!etirerToujours && derniereUtilisee >= 0) || derniereUtilisee >= ligne) return 0;
-  for (int32_t r = derniereUtilisee + 1; r < ligne; ++r) rectangle.setTop(rectangle.top() - (GetRowHeights(r) + trait));
+  for (int32_t r = derniereUtilisee + 1; r < ligne; ++r)
+    rectangle.setTop(rectangle.top() - (FGrille.GetRowHeights(r) + trait));
   // The rows covered below, by their own heights.
   for (int32_t r = ligne + 1; r <= derniereTitre; ++r)
-    rectangle.setBottom(rectangle.bottom() + GetRowHeights(r) + trait);
+    rectangle.setBottom(rectangle.bottom() + FGrille.GetRowHeights(r) + trait);
   return 0;
 }
 
-int32_t TOrvaneListe::NombreColonnesVisibles() const { return d->FGeometrie.NombreColonnesVisibles(width()); }
+int32_t TColonnesGrille::NombreColonnesVisibles() const {
+  return FGrille.Geometrie().NombreColonnesVisibles(FGrille.width());
+}
 
 // --- Canvases and bitmap
 
 TCanvas TOrvaneListe::CanvasDessin() {
-  if (d->FCanvasCapture) return *d->FCanvasCapture;
+  if (FCanvasCapture) return *FCanvasCapture;
   if (d->FCanvasSubstitut) return *d->FCanvasSubstitut;
-  AjusterBitmap();
+  d->AjusterBitmap();
   if (!d->FCanvasBitmap) {
     d->FCanvasBitmap.emplace(&d->FBitmap);
     d->FCanvasBitmap->SetFont(PoliceCanvas());
@@ -670,31 +688,29 @@ QFont TOrvaneListe::PoliceCanvas() const {
   return police;
 }
 
-int32_t TOrvaneListe::Resolution() const {
-  return d->FResolutionCapture > 0 ? d->FResolutionCapture : CurrentPPI(this);
-}
+int32_t TOrvaneListe::Resolution() const { return FResolutionCapture > 0 ? FResolutionCapture : CurrentPPI(this); }
 
 int32_t TOrvaneListe::LargeurZero() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).width(); }
 
-void TOrvaneListe::AjusterBitmap(int32_t largeur) {
-  const qreal ratio = devicePixelRatioF();
-  const int32_t client = std::max(1, static_cast<int32_t>(std::ceil(width() * ratio)));
+void TOrvaneListe::Prive::AjusterBitmap(int32_t largeur) {
+  const qreal ratio = FGrille.devicePixelRatioF();
+  const int32_t client = std::max(1, static_cast<int32_t>(std::ceil(FGrille.width() * ratio)));
   const int32_t voulue = std::max(client, static_cast<int32_t>(std::ceil(largeur * ratio)));
-  const int32_t hauteur = std::max(1, static_cast<int32_t>(std::ceil(height() * ratio)));
-  if (d->FBitmap.height() == hauteur && d->FBitmap.devicePixelRatio() == ratio &&
-      (largeur > 0 ? d->FBitmap.width() == voulue : d->FBitmap.width() >= client))
+  const int32_t hauteur = std::max(1, static_cast<int32_t>(std::ceil(FGrille.height() * ratio)));
+  if (FBitmap.height() == hauteur && FBitmap.devicePixelRatio() == ratio &&
+      (largeur > 0 ? FBitmap.width() == voulue : FBitmap.width() >= client))
     return;
   const QSize taille(voulue, hauteur);
   // The bitmap's painter ends before its picture changes.
-  d->FCanvasBitmap.reset();
-  d->FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
-  d->FBitmap.setDevicePixelRatio(ratio);
-  d->FBitmap.fill(CouleurQt(d->FCouleurFond));
+  FCanvasBitmap.reset();
+  FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+  FBitmap.setDevicePixelRatio(ratio);
+  FBitmap.fill(CouleurQt(FGrille.FCouleurFond));
 }
 
 void TOrvaneListe::resizeEvent(QResizeEvent* evenement) {
   QWidget::resizeEvent(evenement);
-  AjusterBitmap();
+  d->AjusterBitmap();
 }
 
 // --- Display table
@@ -706,9 +722,9 @@ void TOrvaneListe::SetInterfaceur(IInterfaceurListe* interfaceur) {
   d->FInterfaceur = garde;
   if (!d->FInterfaceur) return;
   d->FInterfaceur->SetSurModification([this](std::span<const Cardinal> numeros, TypeGenreModificationXi genre) {
-    SurModificationTable(numeros, genre);
+    d->SurModificationTable(numeros, genre);
   });
-  d->FInterfaceur->SetSurDestruction([this](TCustomXi*) { SurLiberationTable(); });
+  d->FInterfaceur->SetSurDestruction([this](TCustomXi*) { d->SurLiberationTable(); });
   d->FInterfaceur->SetDrawControlManager(static_cast<IDrawControlManager*>(this));
   if (d->FPanneau) d->FPanneau->RafraichirLibellesTri();
 }
@@ -721,18 +737,18 @@ void TOrvaneListe::LibererInterfaceur() {
   d->FInterfaceur = nullptr;
 }
 
-void TOrvaneListe::SurLiberationTable() {
-  if (d->FUtilitaireAffichageColonne) SauverDansUtilitaire();
-  LibererInterfaceur();
+void TOrvaneListe::Prive::SurLiberationTable() {
+  if (FUtilitaireAffichageColonne) SauverDansUtilitaire();
+  FGrille.LibererInterfaceur();
 }
 
-void TOrvaneListe::SurModificationTable(std::span<const Cardinal>, TypeGenreModificationXi genre) {
-  InvaliderInfosCellules();
-  if (!d->FPanneau || !d->FPanneau->BarreRechercheAffichee()) return;
+void TOrvaneListe::Prive::SurModificationTable(std::span<const Cardinal>, TypeGenreModificationXi genre) {
+  FGrille.InvaliderInfosCellules();
+  if (!FPanneau || !FPanneau->BarreRechercheAffichee()) return;
   if (genre == gmxModification) {
-    if (!d->FPanneau->TexteRecherche().isEmpty()) d->FPanneau->ActiverRechercherEncore();
+    if (!FPanneau->TexteRecherche().isEmpty()) FPanneau->ActiverRechercherEncore();
   } else {
-    d->FPanneau->FermerRecherche();
+    FPanneau->FermerRecherche();
   }
 }
 
@@ -852,7 +868,7 @@ void TOrvaneListe::SauverColonnes(IPersistanceColonnes* persistance, int32_t dra
   if (!persistance) return;
   persistance->DefinirLargeurReference(LargeurZero());
   const TypeSensTris sens = d->FInterfaceur ? d->FInterfaceur->GetSensTris() : TypeSensTris{1, 1};
-  const auto& colonnes = d->FColonnesOrdonnees.Items();
+  const auto& colonnes = FColonnesOrdonnees.Items();
   for (size_t p = 0; p < colonnes.size(); ++p) {
     TAbstractInfoColonne* c = colonnes[p];
     if ((drapeaux & dpcLargeurs) && (d->FGeometrie.Options & goColSizing))
@@ -874,13 +890,13 @@ void TOrvaneListe::SauverColonnes(IPersistanceColonnes* persistance, int32_t dra
     persistance->EcrireNiveaux(d->FNombreNiveaux, d->FPanneau ? d->FPanneau->NiveauCourant() : 0);
 }
 
-void TOrvaneListe::SauverDansUtilitaire() {
+void TOrvaneListe::Prive::SauverDansUtilitaire() {
   IPtr<IPersistanceColonnes> persistance;
-  if (!d->FUtilitaireAffichageColonne->GetPersistance(persistance) || !persistance) return;
+  if (!FUtilitaireAffichageColonne->GetPersistance(persistance) || !persistance) return;
   QStringList noms;
-  for (const TAbstractInfoColonne* c : d->FColonnesOrdonnees.Items()) noms.append(c->Nom);
+  for (const TAbstractInfoColonne* c : FGrille.FColonnesOrdonnees.Items()) noms.append(c->Nom);
   QStringList nomsService;
-  d->FUtilitaireAffichageColonne->GetNomsColonnes(nomsService);
+  FUtilitaireAffichageColonne->GetNomsColonnes(nomsService);
   qsizetype curseur = -1;
   for (const QString& nom : nomsService) {
     const qsizetype i = noms.indexOf(nom);
@@ -891,7 +907,8 @@ void TOrvaneListe::SauverDansUtilitaire() {
     }
   }
   for (qsizetype i = 0; i < noms.size(); ++i) persistance->EcrireRang(noms[i], static_cast<int32_t>(i) + 1);
-  SauverColonnes(persistance.get(), dpcRangs | dpcLargeurs | dpcVisibilite | dpcTris | dpcValeurLibre | dpcNiveaux);
+  FGrille.SauverColonnes(persistance.get(),
+                         dpcRangs | dpcLargeurs | dpcVisibilite | dpcTris | dpcValeurLibre | dpcNiveaux);
 }
 
 void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>& colonnes) {
@@ -942,23 +959,6 @@ void TOrvaneListe::AppliquerChoixColonnes(std::vector<std::pair<QString, bool>>&
     surChangement(NomsColonnesAffichees());
 }
 
-// --- Title painters
-
-void TOrvaneListe::DessinerTitreTexte(const QRect& rectangle, const QString& titreLong, const QString& titreCourt) {
-  DrawTitle(rectangle, titreLong, titreCourt);
-}
-
-void TOrvaneListe::DessinerTitreImage(const QRect& rectangle, const QImage& image, TPicTextPosition position,
-                                      const QString& titreLong, const QString& titreCourt) {
-  const TGraphic graphique(image);
-  DrawPicTitle(rectangle, &graphique, position, titreLong, titreCourt);
-}
-
-void TOrvaneListe::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoChar& glyphe, TPicTextPosition position,
-                                       const QString& titreLong, const QString& titreCourt) {
-  DrawOrvaFontTitle(rectangle, glyphe, position, titreLong, titreCourt);
-}
-
 void TOrvaneListe::CalculerInfosDessin(TypeInfosDessinGrille& infos) {
   CalculerInfosDessinXY(infos, width(), height());
 }
@@ -967,8 +967,8 @@ void TOrvaneListe::CalculerInfosDessinXY(TypeInfosDessinGrille& infos, int32_t l
   RemplirInfosDessin(infos, largeur, hauteur, true);
 }
 
-void TOrvaneListe::RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const {
-  d->FGeometrie.RemplirLimites(infos, largeur, hauteur);
+void TOrvaneListe::Prive::RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const {
+  FGeometrie.RemplirLimites(infos, largeur, hauteur);
 }
 
 void TOrvaneListe::RemplirInfosDessin(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur,
@@ -989,7 +989,7 @@ TListCoord TOrvaneListe::CelluleSousPoint(int32_t x, int32_t y, const TypeInfosD
 
 TListCoord TOrvaneListe::MouseCoord(int32_t x, int32_t y) const {
   TypeInfosDessinGrille infos;
-  RemplirLimites(infos, width(), height());
+  d->RemplirLimites(infos, width(), height());
   return CelluleSousPoint(x, y, infos);
 }
 
@@ -1062,8 +1062,8 @@ void TOrvaneListe::MoveTopLeft(int32_t gauche, int32_t haut) {
 }
 
 TAbstractInfoColonne* TOrvaneListe::ColonneSousX(int32_t x) const {
-  for (int32_t i = 0; i < d->FColonnesVisibles.Count(); ++i) {
-    TAbstractInfoColonne* c = d->FColonnesVisibles[i];
+  for (int32_t i = 0; i < FColonnesVisibles.Count(); ++i) {
+    TAbstractInfoColonne* c = FColonnesVisibles[i];
     const QRect& r = c->DisplayRect();
     if (!r.isNull() && x >= r.left() && x <= r.right() + 1) return c;
   }
@@ -1246,7 +1246,7 @@ TypeEtatGrille TOrvaneListe::BordSousPoint(const QPoint& point, int32_t& numero,
 void TOrvaneListe::wheelEvent(QWheelEvent* evenement) {
   // The cells' drop-down list closes; the wheel does nothing else then.
   if (ListeDeroulanteOuverte()) {
-    d->FLinkerListBox->Hide();
+    FLinkerListBox->Hide();
     evenement->ignore();
     return;
   }
@@ -1829,7 +1829,7 @@ namespace orvane {
 // --- Grouped (cumul) lines
 
 int32_t TOrvaneListe::MettreAEchelleListe(int32_t pixels) const {
-  return static_cast<int32_t>(std::lround(MettreAEchelleDPI(pixels, Resolution()) * d->FFacteurTaille));
+  return static_cast<int32_t>(std::lround(MettreAEchelleDPI(pixels, Resolution()) * FFacteurTaille));
 }
 
 int32_t TOrvaneListe::MargeCellule() const { return MettreAEchelleListe(4); }
@@ -1913,14 +1913,14 @@ QString GlypheBoutonCumul(TypeBoutonCumul bouton) {
 }
 }  // namespace
 
-void TOrvaneListe::DessinerBoutonCumul(TCanvas canvas, const QRect& rectangle, const TypeInfoCumul& /*cumul*/,
-                                       TListVelmoDrawState etat, TypeBoutonCumul bouton, bool survol) {
+void TPeintresCellules::DessinerBoutonCumul(TCanvas canvas, const QRect& rectangle, const TypeInfoCumul& /*cumul*/,
+                                            TListVelmoDrawState etat, TypeBoutonCumul bouton, bool survol) {
   if (!canvas.HandleAllocated()) return;
   const QString glyphe = GlypheBoutonCumul(bouton);
   TDebuggerListeImage::TraceOrvaFontChar(glyphe);
   const QColor couleur = canvas.FontColor();
   QFont police = canvas.Font();
-  canvas.SetFontColor(CouleurQt(Couleur(survol ? 17 : 13)));
+  canvas.SetFontColor(CouleurQt(FGrille.Couleur(survol ? 17 : 13)));
   canvas.SetFont(PoliceOrvaFont(rectangle.width()));
   const bool halo = survol || (etat & gdSelected) != 0;
   DessinerTexteCentreVerticalement(canvas, rectangle, glyphe, kAlignementCentre, halo ? odtHalo : 0, clNone);
@@ -1929,35 +1929,35 @@ void TOrvaneListe::DessinerBoutonCumul(TCanvas canvas, const QRect& rectangle, c
   canvas.SetFontColor(couleur);
 }
 
-QRect TOrvaneListe::DessinerBoutonsCumul(const QRect& rectangleCellule, const TypeInfoCumul& cumul,
-                                         TListVelmoDrawState etat) {
+QRect TPeintresCellules::DessinerBoutonsCumul(const QRect& rectangleCellule, const TypeInfoCumul& cumul,
+                                              TListVelmoDrawState etat) {
   QRect resultat = rectangleCellule;
   resultat.setRight(rectangleCellule.left() - 1);
   if (cumul.BoutonsCumul.empty()) return resultat;
   const TypeBoutonCumul premier = cumul.BoutonsCumul.front();
-  QRect bouton(QPoint(XBoutonCumul(cumul, premier), rectangleCellule.top()),
-               QPoint(XFinBoutonCumul(cumul, premier) - 1, rectangleCellule.bottom()));
-  const TCanvas canvas = CanvasDessin();
+  QRect bouton(QPoint(FGrille.XBoutonCumul(cumul, premier), rectangleCellule.top()),
+               QPoint(FGrille.XFinBoutonCumul(cumul, premier) - 1, rectangleCellule.bottom()));
+  const TCanvas canvas = FGrille.CanvasDessin();
   for (const TypeBoutonCumul b : cumul.BoutonsCumul) {
     DessinerBoutonCumul(canvas, bouton, cumul, etat, b, false);
-    bouton.translate(bouton.width() + EcartBoutons(), 0);
+    bouton.translate(bouton.width() + FGrille.EcartBoutons(), 0);
   }
   resultat.setRight(bouton.left() - 1);
   return resultat;
 }
 
-QRect TOrvaneListe::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, const QRect& rectangleCellule,
-                                             const TypeInfoCumul& cumul, TListVelmoDrawState etat, bool survol) {
+QRect TPeintresCellules::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, const QRect& rectangleCellule,
+                                                  const TypeInfoCumul& cumul, TListVelmoDrawState etat, bool survol) {
   QRect resultat = rectangleCellule;
   if (cumul.DessinCumul == dcTitre) {
-    const int32_t x = IndentationCumul(cumul, true);
+    const int32_t x = FGrille.IndentationCumul(cumul, true);
     resultat.setLeft(x);
     resultat.setRight(x - 1);
     return resultat;
   }
   // A table that folds draws the box only on a line with children.
-  const bool avecFils = !d->FInterfaceur || !d->FInterfaceur->GetEstArbre() ||
-                        !d->FInterfaceur->GetListeFils(numero, true, false).empty();
+  const bool avecFils = !FGrille.Interfaceur() || !FGrille.Interfaceur()->GetEstArbre() ||
+                        !FGrille.Interfaceur()->GetListeFils(numero, true, false).empty();
   if (avecFils) {
     const bool deploye = cumul.EstDeploye;
     const bool selectionne = (etat & gdSelected) != 0;
@@ -1976,17 +1976,17 @@ QRect TOrvaneListe::DessinerBoiteDeploiement(TCanvas canvas, Cardinal numero, co
       crayon = 16;
       pinceau = 15;
     }
-    const int32_t cote = TailleBoiteDeploiement(deploye);
-    const int32_t marge = MargeCellule();
+    const int32_t cote = FGrille.TailleBoiteDeploiement(deploye);
+    const int32_t marge = FGrille.MargeCellule();
     const int32_t hauteur = rectangleCellule.height();
-    const int32_t haut = hauteur < HauteurZero(PoliceCanvas(), Resolution()) + 2 * marge
+    const int32_t haut = hauteur < HauteurZero(FGrille.PoliceCanvas(), FGrille.Resolution()) + 2 * marge
                              ? rectangleCellule.top() + (hauteur - cote) / 2
                              : rectangleCellule.top() + marge;
     canvas.SetPenWidth(1);
-    DrawArrow(canvas, IndentationCumul(cumul, true), haut, cote, deploye ? kFlecheCoin : kFlecheDroite, Couleur(crayon),
-              Couleur(pinceau));
+    DrawArrow(canvas, FGrille.IndentationCumul(cumul, true), haut, cote, deploye ? kFlecheCoin : kFlecheDroite,
+              FGrille.Couleur(crayon), FGrille.Couleur(pinceau));
   }
-  resultat.setRight(LargeurIndentationCumul(cumul) - 1);
+  resultat.setRight(FGrille.LargeurIndentationCumul(cumul) - 1);
   return resultat;
 }
 
@@ -2032,15 +2032,19 @@ namespace orvane {
 
 // --- Colours
 
-void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
-  d->FJeuCouleurs = jeu;
+TApparenceGrille::TApparenceGrille(TOrvaneListe& grille) : FGrille(grille) {}
+
+TApparenceGrille::~TApparenceGrille() = default;
+
+void TApparenceGrille::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
+  FJeuCouleurs = jeu;
   const bool sombre = EstModeSombre();
   const auto& g = NuancesDeGris();
   const auto C = static_cast<TColor>(jeu.CouleurClaire);
   const auto M = static_cast<TColor>(jeu.CouleurMoyen);
   const auto F = static_cast<TColor>(jeu.CouleurFoncee);
   const auto S = static_cast<TColor>(jeu.CouleurSombre);
-  d->FCouleurs = {
+  FCouleurs = {
       C,
       M,
       C,
@@ -2077,69 +2081,74 @@ void TOrvaneListe::AppliquerJeuxCouleurs(const TJeuxCouleurs& jeu) {
       sombre ? g[5] : g[2],
       sombre ? g[2] : g[5],
       g[4],  // 33-35
-      sombre ? S : d->FCouleurFond,
+      sombre ? S : FCouleurFond,
       sombre ? clWhite : F,
       sombre ? C : F,  // 36-38
   };
-  d->FCouleursEtats = sombre ? CouleursCellulesSombres : CouleursCellulesClaires;
-  update();
+  FCouleursEtats = sombre ? CouleursCellulesSombres : CouleursCellulesClaires;
+  FGrille.update();
 }
 
 // --- Capture
 
-void TOrvaneListe::BeginExportCSV(TModeExport mode) {
+TCaptureGrille::TCaptureGrille(TOrvaneListe& grille) : FGrille(grille) {}
+
+TCaptureGrille::~TCaptureGrille() = default;
+
+void TCaptureGrille::BeginExportCSV(TModeExport mode) {
   EndExportCSV();
   // The window does not change screen while the cells are captured.
-  d->FResolutionCapture = CurrentPPI(this);
-  TCanvas source = CanvasDessin();
-  source.SetFont(PoliceCanvas());
-  auto capture = std::make_unique<TCanvasExportCSV>(source, MargeCellule(), MargeImage());
+  FResolutionCapture = CurrentPPI(&FGrille);
+  TCanvas source = FGrille.CanvasDessin();
+  source.SetFont(FGrille.PoliceCanvas());
+  auto capture = std::make_unique<TCanvasExportCSV>(source, FGrille.MargeCellule(), FGrille.MargeImage());
   capture->SetModeExport(mode);
   TCanvasExportCSV* const brut = capture.get();
   // Measured as the grid's window canvas would, in the capture's font.
-  capture->SetTextExtentProc(
-      [brut, dpi = Resolution()](const QString& texte) { return TailleTexte(brut->Canvas().Font(), texte, dpi); });
+  capture->SetTextExtentProc([brut, dpi = FGrille.Resolution()](const QString& texte) {
+    return TailleTexte(brut->Canvas().Font(), texte, dpi);
+  });
   capture->Reinitialiser();
-  d->FCanvasExportCSV = std::move(capture);
-  d->FCanvasCapture = d->FCanvasExportCSV->Canvas();
+  FCanvasExportCSV = std::move(capture);
+  FCanvasCapture = FCanvasExportCSV->Canvas();
 }
 
-void TOrvaneListe::EndExportCSV() {
-  d->FResolutionCapture = 0;
-  if (!d->FCanvasExportCSV) return;
-  d->FCanvasCapture.reset();
-  d->FCanvasExportCSV.reset();
+void TCaptureGrille::EndExportCSV() {
+  FResolutionCapture = 0;
+  if (!FCanvasExportCSV) return;
+  FCanvasCapture.reset();
+  FCanvasExportCSV.reset();
 }
 
-void TOrvaneListe::SetCelluleExport(const QRect& rectangle) {
-  if (!d->FCanvasExportCSV) return;
-  d->FCanvasExportCSV->Reinitialiser();
-  d->FCanvasExportCSV->SetCellRect(rectangle);
+void TCaptureGrille::SetCelluleExport(const QRect& rectangle) {
+  if (!FCanvasExportCSV) return;
+  FCanvasExportCSV->Reinitialiser();
+  FCanvasExportCSV->SetCellRect(rectangle);
 }
 
-void TOrvaneListe::AjouterRectExport(const QRect& rectangle) {
-  if (d->FCanvasExportCSV) d->FCanvasExportCSV->AjouterRect(rectangle);
+void TCaptureGrille::AjouterRectExport(const QRect& rectangle) {
+  if (FCanvasExportCSV) FCanvasExportCSV->AjouterRect(rectangle);
 }
 
-int32_t TOrvaneListe::GetLargeurExport() const {
-  return d->FCanvasExportCSV ? d->FCanvasExportCSV->GetLargeurCapturee() : 0;
+int32_t TCaptureGrille::GetLargeurExport() const {
+  return FCanvasExportCSV ? FCanvasExportCSV->GetLargeurCapturee() : 0;
 }
 
-QString TOrvaneListe::GetTexteExport() const {
-  return d->FCanvasExportCSV ? d->FCanvasExportCSV->GetTexteCapture() : QString();
+QString TCaptureGrille::GetTexteExport() const {
+  return FCanvasExportCSV ? FCanvasExportCSV->GetTexteCapture() : QString();
 }
 
-bool TOrvaneListe::CanvasSansHandle() { return !CanvasDessin().HandleAllocated(); }
+bool TCaptureGrille::CanvasSansHandle() { return !FGrille.CanvasDessin().HandleAllocated(); }
 
-bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangleTexte, int32_t decalage,
-                                        const QString& texte, TFontStyles style, TColor couleurTexte,
-                                        TColor couleurFond) {
+bool TCaptureGrille::CapturerTexteCellule(const QRect& rectangle, QRect& rectangleTexte, int32_t decalage,
+                                          const QString& texte, TFontStyles style, TColor couleurTexte,
+                                          TColor couleurFond) {
   rectangleTexte = rectangle;
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   if (canvas.HandleAllocated()) return false;
   // A capture that only collects texts (the copy, the cell descriptions) needs no style nor colour.
-  const bool collecte = d->FCanvasExportCSV && (d->FCanvasExportCSV->ModeExport() == meCSV ||
-                                                d->FCanvasExportCSV->ModeExport() == meInfosCell);
+  const bool collecte =
+      FCanvasExportCSV && (FCanvasExportCSV->ModeExport() == meCSV || FCanvasExportCSV->ModeExport() == meInfosCell);
   if (!collecte) {
     const QFont& actuelle = canvas.Peintre().font();
     const bool memeStyle = actuelle.weight() == ((style & fsBold) ? QFont::Bold : QFont::Normal) &&
@@ -2161,8 +2170,8 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   }
   const int32_t x = rectangle.left() + decalage;
   QSize etendue(0, 0);
-  if (d->FCanvasExportCSV) {
-    etendue = d->FCanvasExportCSV->CapturerTexte(x, rectangle.top(), texte);
+  if (FCanvasExportCSV) {
+    etendue = FCanvasExportCSV->CapturerTexte(x, rectangle.top(), texte);
   } else {
     canvas.TextOut(x, rectangle.top(), texte);
   }
@@ -2170,8 +2179,8 @@ bool TOrvaneListe::CapturerTexteCellule(const QRect& rectangle, QRect& rectangle
   return true;
 }
 
-bool TOrvaneListe::CapturerTexteEn(int32_t x, int32_t y, const QString& texte, TFontStyles style, TColor couleurTexte,
-                                   TColor couleurFond) {
+bool TCaptureGrille::CapturerTexteEn(int32_t x, int32_t y, const QString& texte, TFontStyles style, TColor couleurTexte,
+                                     TColor couleurFond) {
   QRect rectangleTexte;
   return CapturerTexteCellule(QRect(x, y, 0, 0), rectangleTexte, 0, texte, style, couleurTexte, couleurFond);
 }
@@ -2243,10 +2252,10 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
       TypeInfosCell::TypeDrawCell genre = TypeInfosCell::dwDefault;
       bool vide = false;
       // The kind alone when the column tells it, else the description.
-      if (article == 0 || !colonne || !GenreCelluleArticle(colonne, article, genre, vide)) {
+      if (article == 0 || !colonne || !d->GenreCelluleArticle(colonne, article, genre, vide)) {
         rangs[static_cast<size_t>(row)] = static_cast<int32_t>(cellules.size());
         TypeInfosCell& infos = cellules.emplace_back();
-        DecrireCelluleCapturee(infosDessin, col, row, article, infos);
+        d->DecrireCelluleCapturee(infosDessin, col, row, article, infos);
         genre = infos.FDrawCell;
         vide = infos.FTexte.isEmpty();
       }
@@ -2265,15 +2274,15 @@ void TOrvaneListe::CollecterInfosColonne(int32_t col) {
   d->FColonneInfosCellules = col;
 }
 
-void TOrvaneListe::DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row,
-                                          Cardinal article, TypeInfosCell& infos) {
-  const QRect rectangle = RectCelluleNonBornee(col, row);
-  if (article != 0 && InfosCelluleArticle(col, article, rectangle, infos)) return;
+void TOrvaneListe::Prive::DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row,
+                                                 Cardinal article, TypeInfosCell& infos) {
+  const QRect rectangle = FGrille.RectCelluleNonBornee(col, row);
+  if (article != 0 && FGrille.InfosCelluleArticle(col, article, rectangle, infos)) return;
   infos = TypeInfosCell();
-  SetCelluleExport(rectangle);
-  DrawCell(infosDessin, col, row, rectangle, 0, &infos);
+  FGrille.SetCelluleExport(rectangle);
+  FGrille.DrawCell(infosDessin, col, row, rectangle, 0, &infos);
   if (infos.FDrawCell == TypeInfosCell::dwDefault)
-    infos = InfosCellDepuisTexte(SupprimerAccents(GetTexteExport().toLower()));
+    infos = InfosCellDepuisTexte(SupprimerAccents(FGrille.GetTexteExport().toLower()));
 }
 
 const std::vector<TypeInfosCell>& TOrvaneListe::InfosCellules() {
@@ -2327,7 +2336,7 @@ TypeInfosCell& TOrvaneListe::TLecteurInfosCellules::Lire(int32_t row) {
       FSansCumul = g.d->FInterfaceur && g.d->FInterfaceur->SansLignesCumul();
     }
     FParcours.Ligne({0, row});
-    g.DecrireCelluleCapturee(FInfosDessin, FCol, row, g.ArticleSansPeinture(row, std::nullopt, FSansCumul), infos);
+    g.d->DecrireCelluleCapturee(FInfosDessin, FCol, row, g.ArticleSansPeinture(row, std::nullopt, FSansCumul), infos);
   }
   retirer.dismiss();
   g.d->FRangsInfosCellules[place] = rang;
@@ -2356,7 +2365,7 @@ bool TOrvaneListe::InfosCelluleArticle(int32_t col, Cardinal numero, const QRect
   if (!colonne) return false;
   infos.FCellRect = rectangle;
   try {
-    if (!DemanderInfosCell(colonne, numero, infos)) return false;
+    if (!d->DemanderInfosCell(colonne, numero, infos)) return false;
   } catch (const Exception&) {
     // Painting draws the error cell.
     return false;
@@ -2372,14 +2381,14 @@ TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominantColonne(int32_t col)
 }
 
 TOrvaneListe::TBaliseDessin::TBaliseDessin(TOrvaneListe& liste, const QString& nom) : FListe(liste) {
-  liste.d->FBalisesDessin.append(nom);
+  liste.FBalisesDessin.append(nom);
   liste.OuvrirBaliseDessin(nom);
-  if (liste.d->FEspionDessin) liste.d->FEspionDessin(nom);
+  if (liste.FEspionDessin) liste.FEspionDessin(nom);
 }
 
 TOrvaneListe::TBaliseDessin::~TBaliseDessin() {
   FListe.FermerBaliseDessin();
-  FListe.d->FBalisesDessin.removeLast();
+  FListe.FBalisesDessin.removeLast();
 }
 
 }  // namespace orvane

@@ -72,40 +72,46 @@ void TOvSkinListeBoutonImage::ApresClic() {
 
 // --- The bitmap's canvas lent to the grid's own controls
 
-TOrvaneListe::TGardeCanvasControles::TGardeCanvasControles(TOrvaneListe& liste) : FListe(liste) {
-  if (FListe.d->FProfondeurCanvasControles++ > 0) return;
-  FListe.d->FCanvasControles.emplace(FListe.CanvasDessin());
-  FListe.DonnerCanvasControles(&*FListe.d->FCanvasControles);
+TControlesDessinesGrille::TGardeCanvasControles::TGardeCanvasControles(TControlesDessinesGrille& controles)
+    : FControles(controles) {
+  if (FControles.FProfondeurCanvasControles++ > 0) return;
+  FControles.FCanvasControles.emplace(FControles.FGrille.CanvasDessin());
+  FControles.DonnerCanvasControles(&*FControles.FCanvasControles);
 }
 
-TOrvaneListe::TGardeCanvasControles::~TGardeCanvasControles() {
-  if (--FListe.d->FProfondeurCanvasControles > 0) return;
-  FListe.DonnerCanvasControles(nullptr);
-  FListe.d->FCanvasControles.reset();
+TControlesDessinesGrille::TGardeCanvasControles::~TGardeCanvasControles() {
+  if (--FControles.FProfondeurCanvasControles > 0) return;
+  FControles.DonnerCanvasControles(nullptr);
+  FControles.FCanvasControles.reset();
 }
 
-void TOrvaneListe::DonnerCanvasControles(TCanvas* canvas) {
-  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
-    if (!d->FZonesPanneau.contains(controle.get())) controle->SetCanvases(canvas, canvas);
+void TControlesDessinesGrille::DonnerCanvasControles(TCanvas* canvas) {
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
+    if (!FZonesPanneau.contains(controle.get())) controle->SetCanvases(canvas, canvas);
 }
 
 // --- Factory
 
-bool TOrvaneListe::ResoudreZone(TypeZoneControle zone, TCanvas*& normal, TCanvas*& chaud, QWidget*& proprietaire,
-                                bool& fixe) {
+TControlesDessinesGrille::TControlesDessinesGrille(TOrvaneListe& grille, IAccesGrille& acces)
+    : FGrille(grille), FAcces(acces) {}
+
+TControlesDessinesGrille::~TControlesDessinesGrille() = default;
+
+bool TControlesDessinesGrille::ResoudreZone(TypeZoneControle zone, TCanvas*& normal, TCanvas*& chaud,
+                                            QWidget*& proprietaire, bool& fixe) {
   switch (zone) {
     case TypeZoneControle::Cellule:
     case TypeZoneControle::CelluleFixe:
-      normal = d->FCanvasControles ? &*d->FCanvasControles : nullptr;
+      normal = FCanvasControles ? &*FCanvasControles : nullptr;
       chaud = normal;
-      proprietaire = this;
+      proprietaire = &FGrille;
       fixe = zone == TypeZoneControle::CelluleFixe;
       return true;
     case TypeZoneControle::PiedPanneau:
     case TypeZoneControle::DroitePanneau:
-      normal = d->FPanneau ? d->FPanneau->CanvasZoneFixe(zone) : nullptr;
+      normal = FGrille.Panneau() ? FGrille.Panneau()->CanvasZoneFixe(zone) : nullptr;
       chaud = normal;
-      proprietaire = parentWidget() ? parentWidget() : this;
+      proprietaire = FGrille.parentWidget() ? FGrille.parentWidget() : &FGrille;
       fixe = false;
       return true;
     default: return false;
@@ -113,7 +119,7 @@ bool TOrvaneListe::ResoudreZone(TypeZoneControle zone, TCanvas*& normal, TCanvas
 }
 
 template <class T>
-T* TOrvaneListe::CreerDrawControl(TypeZoneControle zone, const QString& nom, const QString& hint) {
+T* TControlesDessinesGrille::CreerDrawControl(TypeZoneControle zone, const QString& nom, const QString& hint) {
   TCanvas* normal = nullptr;
   TCanvas* chaud = nullptr;
   QWidget* proprietaire = nullptr;
@@ -121,65 +127,65 @@ T* TOrvaneListe::CreerDrawControl(TypeZoneControle zone, const QString& nom, con
   if (!ResoudreZone(zone, normal, chaud, proprietaire, fixe)) return nullptr;
   auto controle = std::make_unique<T>(proprietaire, normal, chaud, fixe, kCurseurClic);
   T* resultat = controle.get();
-  d->FDrawControls.push_back(std::move(controle));
-  if (EstZonePanneau(zone)) d->FZonesPanneau.insert(resultat, zone);
+  FDrawControls.push_back(std::move(controle));
+  if (EstZonePanneau(zone)) FZonesPanneau.insert(resultat, zone);
   resultat->SetName(nom);
   resultat->SetHint(hint);
   EnregistrerDrawControl(resultat, zone);
   return resultat;
 }
 
-void TOrvaneListe::EnregistrerDrawControl(TDrawControl* controle, TypeZoneControle zone) {
+void TControlesDessinesGrille::EnregistrerDrawControl(TDrawControl* controle, TypeZoneControle zone) {
   const bool panneau = EstZonePanneau(zone);
   controle->OnCanPaint = [this, panneau](TDrawControl*) {
-    if (d->FCanvasCapture) return false;
-    if (panneau) return !(d->FPanneau && d->FPanneau->DessinCellulesFixesEnCours());
-    return !d->FNotificationEnCours && !d->FDessinEnCours;
+    if (FAcces.CaptureEnCours()) return false;
+    if (panneau) return !(FGrille.Panneau() && FGrille.Panneau()->DessinCellulesFixesEnCours());
+    return !FGrille.NotificationEnCours() && !FGrille.DessinEnCours();
   };
-  controle->OnCanMove = [this](TDrawControl*) { return !d->FDemandeInfosCell; };
+  controle->OnCanMove = [this](TDrawControl*) { return !FGrille.DemandeInfosCell(); };
   controle->OnAfterPaint = [this, panneau](TDrawControl*) {
     if (!panneau)
-      RestaurerEcran();
-    else if (d->FPanneau)
-      d->FPanneau->RepeindreCellulesFixes();
+      FGrille.RestaurerEcran();
+    else if (FGrille.Panneau())
+      FGrille.Panneau()->RepeindreCellulesFixes();
   };
-  controle->OnZoomFactor = [this](TDrawControl*) { return d->FFacteurTaille; };
+  controle->OnZoomFactor = [this](TDrawControl*) { return FGrille.FacteurTaille(); };
   controle->OnFontSetup = [this](TDrawControl* c) { PreparerPoliceControle(c); };
 }
 
-void TOrvaneListe::PreparerPoliceControle(TDrawControl* controle) {
+void TControlesDessinesGrille::PreparerPoliceControle(TDrawControl* controle) {
   TCanvas* canvas = controle->GetCanvas();
   if (!canvas) return;
   bool titre = false;
-  if (controle->Host() == this && !dynamic_cast<IRejetterLookTitre*>(controle)) {
+  if (controle->Host() == &FGrille && !dynamic_cast<IRejetterLookTitre*>(controle)) {
     TypeInfosDessinGrille infos;
-    RemplirLimites(infos, width(), height());
-    titre = controle->GetPosition().y() < BasTitres(infos);
+    FGrille.Geometrie().RemplirLimites(infos, FGrille.width(), FGrille.height());
+    titre = controle->GetPosition().y() < FGrille.BasTitres(infos);
   }
-  QFont police = PoliceCanvas();
+  QFont police = FGrille.PoliceCanvas();
   if (titre) {
     police.setBold(true);
     canvas->SetFont(police);
-    canvas->SetFontColor(CouleurQt(CouleurTexteTitre()));
+    canvas->SetFontColor(CouleurQt(FGrille.CouleurTexteTitre()));
   } else {
     canvas->SetFont(police);
     canvas->SetFontColor(CouleurQt(CouleurTexte(true)));
   }
 }
 
-void TOrvaneListe::SurGroupeRadio(TDrawControl* controle) {
+void TControlesDessinesGrille::SurGroupeRadio(TDrawControl* controle) {
   auto* radio = static_cast<TDrawRadioButton*>(controle);
   if (radio->Checked()) {
-    for (const std::unique_ptr<TDrawControl>& autre : d->FDrawControls) {
+    for (const std::unique_ptr<TDrawControl>& autre : FDrawControls) {
       auto* r = dynamic_cast<TDrawRadioButton*>(autre.get());
       if (r && r != radio && r->Groupe() == radio->Groupe() && r->Checked()) r->SetChecked(false);
     }
   }
-  update();
+  FGrille.update();
 }
 
-TCellButton* TOrvaneListe::CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
-                                       TSurClicControleDessine surClic, TypeZoneControle zone) {
+TCellButton* TControlesDessinesGrille::CreerBouton(const QString& nom, const QString& nomImage, const QString& hint,
+                                                   TSurClicControleDessine surClic, TypeZoneControle zone) {
   auto* bouton = CreerDrawControl<TCellButton>(zone, nom, hint);
   if (!bouton) return nullptr;
   bouton->LoadFromResourceName(nomImage);
@@ -187,8 +193,8 @@ TCellButton* TOrvaneListe::CreerBouton(const QString& nom, const QString& nomIma
   return bouton;
 }
 
-TCellGroupedButton* TOrvaneListe::CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
-                                                     TypeZoneControle zone) {
+TCellGroupedButton* TControlesDessinesGrille::CreerGroupeBoutons(const QString& nom, TSurClicControleDessine surClic,
+                                                                 TypeZoneControle zone) {
   auto* groupe = CreerDrawControl<TCellGroupedButton>(zone, nom, QString());
   if (!groupe) return nullptr;
   // The group acts on button down: its buttons' clicks reach the handler.
@@ -197,23 +203,23 @@ TCellGroupedButton* TOrvaneListe::CreerGroupeBoutons(const QString& nom, TSurCli
   return groupe;
 }
 
-TCellComboBox* TOrvaneListe::CreerComboBox(const QString& nom, const QString& hint,
-                                           TSurClicControleDessine surChangement, TypeZoneControle zone) {
+TCellComboBox* TControlesDessinesGrille::CreerComboBox(const QString& nom, const QString& hint,
+                                                       TSurClicControleDessine surChangement, TypeZoneControle zone) {
   auto* combo = CreerDrawControl<TCellComboBox>(zone, nom, hint);
   if (!combo) return nullptr;
   if (surChangement) combo->OnChange = [surChangement](TDrawCombobox* sender, int32_t) { surChangement(sender); };
-  if (!d->FLinkerListBox) d->FLinkerListBox = std::make_unique<TAutoCloseListBoxAbstractLinker>(this);
-  combo->SetDropDownList(d->FLinkerListBox.get());
+  if (!FLinkerListBox) FLinkerListBox = std::make_unique<TAutoCloseListBoxAbstractLinker>(&FGrille);
+  combo->SetDropDownList(FLinkerListBox.get());
   if (EstZonePanneau(zone)) {
     combo->OnDropDownPosition = [this, zone](TDrawCombobox*, QPoint& position) {
-      if (d->FPanneau) position += d->FPanneau->OrigineZoneFixe(zone);
+      if (FGrille.Panneau()) position += FGrille.Panneau()->OrigineZoneFixe(zone);
     };
   }
   return combo;
 }
 
-TCellButton* TOrvaneListe::CreerBoutonTroisPoints(const QString& nom, const QString& hint,
-                                                  TSurClicControleDessine surClic, TypeZoneControle zone) {
+TCellButton* TControlesDessinesGrille::CreerBoutonTroisPoints(const QString& nom, const QString& hint,
+                                                              TSurClicControleDessine surClic, TypeZoneControle zone) {
   TCellButton* bouton =
       CreerBoutonInfoChar(nom, TypeInfoChar::CreateBasic(kGlypheTroisPoints, clNone, efsNormal, rNormal),
                           TypeInfoChar::Empty(), hint, std::move(surClic), 0, 0, zone);
@@ -224,43 +230,45 @@ TCellButton* TOrvaneListe::CreerBoutonTroisPoints(const QString& nom, const QStr
   return bouton;
 }
 
-TCellButton* TOrvaneListe::CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
-                                             TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                             TypeZoneControle zone) {
+TCellButton* TControlesDessinesGrille::CreerBoutonGlyphe(const QString& nom, int32_t code, const QString& hint,
+                                                         TSurClicControleDessine surClic, int32_t hauteur,
+                                                         int32_t largeur, TypeZoneControle zone) {
   return CreerBoutonInfoChar(nom,
                              TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(code), clNone, efsNormal, rNormal),
                              TypeInfoChar::Empty(), hint, std::move(surClic), hauteur, largeur, zone);
 }
 
-TCellButton* TOrvaneListe::CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce,
-                                                  const QString& hint, TSurClicControleDessine surClic, int32_t hauteur,
-                                                  int32_t largeur, TypeZoneControle zone) {
+TCellButton* TControlesDessinesGrille::CreerBoutonDeuxGlyphes(const QString& nom, int32_t code, int32_t codeEnfonce,
+                                                              const QString& hint, TSurClicControleDessine surClic,
+                                                              int32_t hauteur, int32_t largeur, TypeZoneControle zone) {
   return CreerBoutonInfoChar(
       nom, TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(code), clNone, efsNormal, rNormal),
       TypeInfoChar::CreateBasic(static_cast<TypeCodeChar>(codeEnfonce), clNone, efsNormal, rNormal), hint,
       std::move(surClic), hauteur, largeur, zone);
 }
 
-TCellButton* TOrvaneListe::CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
-                                               const TypeInfoChar& infoCharEnfonce, const QString& hint,
-                                               TSurClicControleDessine surClic, int32_t hauteur, int32_t largeur,
-                                               TypeZoneControle zone) {
+TCellButton* TControlesDessinesGrille::CreerBoutonInfoChar(const QString& nom, const TypeInfoChar& infoChar,
+                                                           const TypeInfoChar& infoCharEnfonce, const QString& hint,
+                                                           TSurClicControleDessine surClic, int32_t hauteur,
+                                                           int32_t largeur, TypeZoneControle zone) {
   auto* bouton = CreerDrawControl<TCellButton>(zone, nom, hint);
   if (!bouton) return nullptr;
-  const int32_t h = hauteur == 0 ? d->FGeometrie.DefaultRowHeight : hauteur;
+  const int32_t h = hauteur == 0 ? FGrille.Geometrie().DefaultRowHeight : hauteur;
   bouton->SetInfoChars(infoChar, infoCharEnfonce, h, largeur == 0 ? h : largeur);
   bouton->OnClick = std::move(surClic);
   return bouton;
 }
 
-TCellButton* TOrvaneListe::CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar,
-                                                     const QString& hint, TSurClicControleDessine surClic,
-                                                     int32_t hauteur, int32_t largeur, TypeZoneControle zone) {
+TCellButton* TControlesDessinesGrille::CreerBoutonInfoCharSimple(const QString& nom, const TypeInfoChar& infoChar,
+                                                                 const QString& hint, TSurClicControleDessine surClic,
+                                                                 int32_t hauteur, int32_t largeur,
+                                                                 TypeZoneControle zone) {
   return CreerBoutonInfoChar(nom, infoChar, TypeInfoChar::Empty(), hint, std::move(surClic), hauteur, largeur, zone);
 }
 
-TDrawCheckbox* TOrvaneListe::CreerCaseACocher(const QString& nom, const QString& libelle, const QString& hint,
-                                              TSurClicControleDessine surClic, TypeZoneControle zone) {
+TDrawCheckbox* TControlesDessinesGrille::CreerCaseACocher(const QString& nom, const QString& libelle,
+                                                          const QString& hint, TSurClicControleDessine surClic,
+                                                          TypeZoneControle zone) {
   auto* caseACocher = CreerDrawControl<TDrawCheckbox>(zone, nom, hint);
   if (!caseACocher) return nullptr;
   caseACocher->SetCaption(libelle);
@@ -268,9 +276,9 @@ TDrawCheckbox* TOrvaneListe::CreerCaseACocher(const QString& nom, const QString&
   return caseACocher;
 }
 
-TDrawRadioButton* TOrvaneListe::CreerBoutonRadio(const QString& nom, const QString& libelle, const QString& hint,
-                                                 int32_t groupe, TSurClicControleDessine surClic,
-                                                 TypeZoneControle zone) {
+TDrawRadioButton* TControlesDessinesGrille::CreerBoutonRadio(const QString& nom, const QString& libelle,
+                                                             const QString& hint, int32_t groupe,
+                                                             TSurClicControleDessine surClic, TypeZoneControle zone) {
   auto* radio = CreerDrawControl<TDrawRadioButton>(zone, nom, hint);
   if (!radio) return nullptr;
   radio->SetCaption(libelle);
@@ -280,9 +288,9 @@ TDrawRadioButton* TOrvaneListe::CreerBoutonRadio(const QString& nom, const QStri
   return radio;
 }
 
-TDrawToggleSwitch* TOrvaneListe::CreerInterrupteur(const QString& nom, const QString& libelleActif,
-                                                   const QString& libelleInactif, const QString& hint,
-                                                   TSurClicControleDessine surClic, TypeZoneControle zone) {
+TDrawToggleSwitch* TControlesDessinesGrille::CreerInterrupteur(const QString& nom, const QString& libelleActif,
+                                                               const QString& libelleInactif, const QString& hint,
+                                                               TSurClicControleDessine surClic, TypeZoneControle zone) {
   auto* interrupteur = CreerDrawControl<TDrawToggleSwitch>(zone, nom, hint);
   if (!interrupteur) return nullptr;
   interrupteur->SetCaptions(libelleActif, libelleInactif);
@@ -290,82 +298,86 @@ TDrawToggleSwitch* TOrvaneListe::CreerInterrupteur(const QString& nom, const QSt
   return interrupteur;
 }
 
-TDrawImage* TOrvaneListe::CreerImage(const QString& nom, const QString& nomImage, const QString& hint,
-                                     TypeZoneControle zone) {
+TDrawImage* TControlesDessinesGrille::CreerImage(const QString& nom, const QString& nomImage, const QString& hint,
+                                                 TypeZoneControle zone) {
   auto* image = CreerDrawControl<TDrawImage>(zone, nom, hint);
   if (!image) return nullptr;
   image->LoadFromResourceName(nomImage);
   return image;
 }
 
-TDrawImage* TOrvaneListe::CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar, const QString& hint,
-                                              int32_t taille, TypeZoneControle zone) {
+TDrawImage* TControlesDessinesGrille::CreerImageGraphique(const QString& nom, const TypeInfoChar& infoChar,
+                                                          const QString& hint, int32_t taille, TypeZoneControle zone) {
   auto* image = CreerDrawControl<TDrawImage>(zone, nom, hint);
   if (!image) return nullptr;
-  const int32_t cote = taille == 0 ? d->FGeometrie.DefaultRowHeight - MettreAEchelleDPI(2, Resolution()) : taille;
+  const int32_t cote =
+      taille == 0 ? FGrille.Geometrie().DefaultRowHeight - MettreAEchelleDPI(2, FGrille.Resolution()) : taille;
   image->SetInfoChar(infoChar, cote, cote);
   return image;
 }
 
-TCellZoneClick* TOrvaneListe::CreerZoneClic(const QString& nom, const QString& hint, TSurClicControleDessine surClic,
-                                            TypeZoneControle zone) {
+TCellZoneClick* TControlesDessinesGrille::CreerZoneClic(const QString& nom, const QString& hint,
+                                                        TSurClicControleDessine surClic, TypeZoneControle zone) {
   auto* zoneClic = CreerDrawControl<TCellZoneClick>(zone, nom, hint);
   if (!zoneClic) return nullptr;
   zoneClic->OnClick = std::move(surClic);
   return zoneClic;
 }
 
-void TOrvaneListe::ViderDrawControls() {
+void TControlesDessinesGrille::ViderDrawControls() {
   // Moved out first: a destroy handler may look at the list.
   std::vector<std::unique_ptr<TDrawControl>> controles;
-  controles.swap(d->FDrawControls);
-  d->FZonesPanneau.clear();
+  controles.swap(FDrawControls);
+  FZonesPanneau.clear();
   controles.clear();
 }
 
-void TOrvaneListe::SupprimerDrawControl(TDrawControl* controle) {
-  const auto it = std::find_if(d->FDrawControls.begin(), d->FDrawControls.end(),
+void TControlesDessinesGrille::SupprimerDrawControl(TDrawControl* controle) {
+  const auto it = std::find_if(FDrawControls.begin(), FDrawControls.end(),
                                [controle](const std::unique_ptr<TDrawControl>& c) { return c.get() == controle; });
-  if (it == d->FDrawControls.end()) return;
+  if (it == FDrawControls.end()) return;
   std::unique_ptr<TDrawControl> retire = std::move(*it);
-  d->FDrawControls.erase(it);
-  d->FZonesPanneau.remove(controle);
+  FDrawControls.erase(it);
+  FZonesPanneau.remove(controle);
 }
 
-void TOrvaneListe::SupprimerDrawControlsDeClasse(const std::type_info& classe) {
-  for (size_t i = d->FDrawControls.size(); i-- > 0;) {
-    if (i >= d->FDrawControls.size() || !EstDeClasse(d->FDrawControls[i].get(), classe)) continue;
-    SupprimerDrawControl(d->FDrawControls[i].get());
+void TControlesDessinesGrille::SupprimerDrawControlsDeClasse(const std::type_info& classe) {
+  for (size_t i = FDrawControls.size(); i-- > 0;) {
+    if (i >= FDrawControls.size() || !EstDeClasse(FDrawControls[i].get(), classe)) continue;
+    SupprimerDrawControl(FDrawControls[i].get());
   }
 }
 
 // --- Queries
 
-TypeZoneControle TOrvaneListe::ZoneDrawControl(const TDrawControl* controle) const {
-  if (const auto it = d->FZonesPanneau.constFind(controle); it != d->FZonesPanneau.cend()) return it.value();
-  if (controle->Host() == this && controle->SecondCanvasZone()) return TypeZoneControle::CelluleFixe;
+TypeZoneControle TControlesDessinesGrille::ZoneDrawControl(const TDrawControl* controle) const {
+  if (const auto it = FZonesPanneau.constFind(controle); it != FZonesPanneau.cend()) return it.value();
+  if (controle->Host() == &FGrille && controle->SecondCanvasZone()) return TypeZoneControle::CelluleFixe;
   return TypeZoneControle::Cellule;
 }
 
-TDrawControl* TOrvaneListe::TrouverDrawControl(const QString& nom, const std::type_info& classe) const {
-  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
+TDrawControl* TControlesDessinesGrille::TrouverDrawControl(const QString& nom, const std::type_info& classe) const {
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
     if (controle->GetName() == nom && EstDeClasse(controle.get(), classe)) return controle.get();
   return nullptr;
 }
 
-TDrawButton* TOrvaneListe::TrouverBouton(const QString& nom) const { return TrouverDrawControl<TDrawButton>(nom); }
-
-bool TOrvaneListe::ListeDeroulanteOuverte() const {
-  return d->FLinkerListBox && d->FLinkerListBox->ListBox() && d->FLinkerListBox->ListBox()->isVisible();
+TDrawButton* TControlesDessinesGrille::TrouverBouton(const QString& nom) const {
+  return TrouverDrawControl<TDrawButton>(nom);
 }
 
-bool TOrvaneListe::ControleActif(const TDrawControl* controle) const {
-  return controle->GetEnabled() && !d->FDemandeInfosCell;
+bool TControlesDessinesGrille::ListeDeroulanteOuverte() const {
+  return FLinkerListBox && FLinkerListBox->ListBox() && FLinkerListBox->ListBox()->isVisible();
 }
 
-TDrawControl* TOrvaneListe::DrawControlSousPoint(int32_t x, int32_t y, uint8_t zones, bool memeInactifs) const {
+bool TControlesDessinesGrille::ControleActif(const TDrawControl* controle) const {
+  return controle->GetEnabled() && !FGrille.DemandeInfosCell();
+}
+
+TDrawControl* TControlesDessinesGrille::DrawControlSousPoint(int32_t x, int32_t y, uint8_t zones,
+                                                             bool memeInactifs) const {
   const QPoint point(x, y);
-  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls) {
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls) {
     if (!(zones & BitZone(ZoneDrawControl(controle.get())))) continue;
     if (!controle->GetVisible() || (!memeInactifs && !ControleActif(controle.get()))) continue;
     if (controle->ContainsPoint(point)) return controle.get();
@@ -375,9 +387,10 @@ TDrawControl* TOrvaneListe::DrawControlSousPoint(int32_t x, int32_t y, uint8_t z
 
 // --- Placement
 
-QRect TOrvaneListe::PlacerDrawControl(TDrawControl* controle, const QRect& rectangle, TAlignment alignementH,
-                                      bool avecMarge, TVerticalAlignment alignementV) {
-  const int32_t p = MargeCellule();
+QRect TControlesDessinesGrille::PlacerDrawControl(TDrawControl* controle, const QRect& rectangle,
+                                                  TAlignment alignementH, bool avecMarge,
+                                                  TVerticalAlignment alignementV) {
+  const int32_t p = FGrille.MargeCellule();
   const bool margeControle = controle->GetWithMargin();
   const int32_t c = avecMarge ? p : (margeControle ? p / 2 : 0);
   const int32_t l = std::min(rectangle.width() - 2 * c, controle->GetWidth());
@@ -399,13 +412,13 @@ QRect TOrvaneListe::PlacerDrawControl(TDrawControl* controle, const QRect& recta
   controle->SetVisible(true);
   controle->SetPosition(QPoint(x, y));
   // A control of a fixed cell paints on its second canvas: not at its move.
-  if (controle->SecondCanvasZone() && !d->FDessinEnCours) controle->Paint();
+  if (controle->SecondCanvasZone() && !FGrille.DessinEnCours()) controle->Paint();
   return QRect(x, y, l, h);
 }
 
 // --- Mouse
 
-bool TOrvaneListe::PresserDrawControl(const QPoint& point) {
+bool TControlesDessinesGrille::PresserDrawControl(const QPoint& point) {
   TDrawControl* controle = DrawControlSousPoint(point.x(), point.y(), kZonesCellules, false);
   if (!controle) return false;
   TGardeCanvasControles canvas(*this);
@@ -413,7 +426,7 @@ bool TOrvaneListe::PresserDrawControl(const QPoint& point) {
   return true;
 }
 
-bool TOrvaneListe::CliquerDrawControl(const QPoint& point) {
+bool TControlesDessinesGrille::CliquerDrawControl(const QPoint& point) {
   TDrawControl* controle = DrawControlSousPoint(point.x(), point.y(), kZonesCellules, false);
   if (!controle) return false;
   TGardeCanvasControles canvas(*this);
@@ -421,60 +434,61 @@ bool TOrvaneListe::CliquerDrawControl(const QPoint& point) {
   return true;
 }
 
-void TOrvaneListe::RelacherDrawControls() {
+void TControlesDessinesGrille::RelacherDrawControls() {
   TGardeCanvasControles canvas(*this);
   // A click handler may have changed the list: read by index.
-  for (size_t i = 0; i < d->FDrawControls.size(); ++i) {
-    TDrawControl* controle = d->FDrawControls[i].get();
+  for (size_t i = 0; i < FDrawControls.size(); ++i) {
+    TDrawControl* controle = FDrawControls[i].get();
     if (controle->Pressed() || controle->Hot()) controle->Release();
   }
 }
 
-void TOrvaneListe::SignalerAppuiAuxDrawControls() {
+void TControlesDessinesGrille::SignalerAppuiAuxDrawControls() {
   TGardeCanvasControles canvas(*this);
   // A handler may have changed the list: read by index.
-  for (size_t i = 0; i < d->FDrawControls.size(); ++i) d->FDrawControls[i]->MouseDownElsewhere();
+  for (size_t i = 0; i < FDrawControls.size(); ++i) FDrawControls[i]->MouseDownElsewhere();
 }
 
 // --- Hints
 
-const TypeDrawHint* TOrvaneListe::DrawHintSousPoint(const QPoint& point) const {
-  for (auto it = d->FDrawHints.rbegin(); it != d->FDrawHints.rend(); ++it)
+const TypeDrawHint* TPeintresCellules::DrawHintSousPoint(const QPoint& point) const {
+  for (auto it = FDrawHints.rbegin(); it != FDrawHints.rend(); ++it)
     if (it->FRect.contains(point)) return &*it;
   return nullptr;
 }
 
-QString TOrvaneListe::HintCellule(const QPoint& point) {
+QString TControlesDessinesGrille::HintCellule(const QPoint& point) {
   if (TDrawControl* controle = DrawControlSousPoint(point.x(), point.y(), kZonesCellules, true))
     return HintHTML(controle->GetHintAt(point.x(), point.y()), TCtrlColors{}, 0);
-  const TListCoord cellule = MouseCoord(point.x(), point.y());
-  if (d->FPanneau && cellule.Y >= d->FGeometrie.FixedRows && cellule.X >= 0 && cellule.X < d->FGeometrie.ColCount) {
+  const TListCoord cellule = FGrille.MouseCoord(point.x(), point.y());
+  if (FGrille.Panneau() && cellule.Y >= FGrille.Geometrie().FixedRows && cellule.X >= 0 &&
+      cellule.X < FGrille.Geometrie().ColCount) {
     TypeInfoCumul cumul;
-    TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(CellRect(cellule.X, cellule.Y, false));
+    TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(FGrille.CellRect(cellule.X, cellule.Y, false));
     TypeBoutonCumul bouton{};
-    if (InfosCumulCellule(cellule.X, cellule.Y, cumul, infos) && cumul.Level < cumul.LevelMax &&
-        BoutonCumulSousX(cumul, point.x(), bouton) >= 0) {
+    if (FGrille.InfosCumulCellule(cellule.X, cellule.Y, cumul, infos) && cumul.Level < cumul.LevelMax &&
+        FGrille.BoutonCumulSousX(cumul, point.x(), bouton) >= 0) {
       QString texte;
-      if (d->FPanneau->HintBoutonCumul(cumul.NumeroArticle, bouton, texte)) return texte;
+      if (FGrille.Panneau()->HintBoutonCumul(cumul.NumeroArticle, bouton, texte)) return texte;
     }
   }
-  if (d->FSouris.Etat() != TypeEtatGrille::egNormal || !d->FPanneau) return {};
-  return d->FPanneau->HintCellule(cellule, point);
+  if (FGrille.EtatGrille() != TypeEtatGrille::egNormal || !FGrille.Panneau()) return {};
+  return FGrille.Panneau()->HintCellule(cellule, point);
 }
 
-QString TOrvaneListe::HintHTMLBrut(const QString& html, const TCtrlColors& couleurs, TFontStyles style,
-                                   int32_t largeur) const {
+QString TControlesDessinesGrille::HintHTMLBrut(const QString& html, const TCtrlColors& couleurs, TFontStyles style,
+                                               int32_t largeur) const {
   if (html.trimmed().isEmpty()) return {};
   QString css = style != 0 ? StylePoliceVersCSS(style) : QString();
   css += CtrlColorsVersCSS(TCtrlColors::CreateMulti(couleurs.Client, couleurs.Police, couleurs.Bordure));
-  const QFont police = PoliceCanvas();
+  const QFont police = FGrille.PoliceCanvas();
   int32_t points = police.pointSize();
-  if (points <= 0) points = static_cast<int32_t>(std::lround(police.pixelSize() * 72.0 / Resolution()));
+  if (points <= 0) points = static_cast<int32_t>(std::lround(police.pixelSize() * 72.0 / FGrille.Resolution()));
   const QString attributs = u"style=\"%1 font-size: %2pt;\" overrideftsize"_qs.arg(css).arg(points);
   return MarquerTexteHTML(u"<div %1>%2</div>"_qs.arg(attributs, html), largeur);
 }
 
-QString TOrvaneListe::HintHTML(const QString& texte, const TCtrlColors& couleurs, TFontStyles style) const {
+QString TControlesDessinesGrille::HintHTML(const QString& texte, const TCtrlColors& couleurs, TFontStyles style) const {
   if (texte.trimmed().isEmpty()) return {};
   if (EstTexteHTML(texte)) {
     int32_t largeur = 0;

@@ -92,14 +92,16 @@ int32_t TOrvaneListe::QueryInterface(const TGUID& iid, void** objet) {
 
 // --- HTML source buttons
 
-void TOrvaneListe::SupprimerBoutonsSourceHtml() { SupprimerDrawControlsDeClasse(typeid(THtmlDebugButton)); }
+void TOrvaneListe::Prive::SupprimerBoutonsSourceHtml() {
+  FGrille.SupprimerDrawControlsDeClasse(typeid(THtmlDebugButton));
+}
 
-void TOrvaneListe::CreerBoutonsSourceHtml() {
+void TOrvaneListe::Prive::CreerBoutonsSourceHtml() {
   if (!OptionsLibrairies().debug) return;
-  const int32_t cote = d->FGeometrie.DefaultRowHeight;
-  for (THtmlDocument* document : d->FHtmlDocs) {
-    auto bouton = std::make_unique<THtmlDebugButton>(this, document);
-    TCanvas* canvas = d->FCanvasControles ? &*d->FCanvasControles : nullptr;
+  const int32_t cote = FGeometrie.DefaultRowHeight;
+  for (THtmlDocument* document : FGrille.FHtmlDocs) {
+    auto bouton = std::make_unique<THtmlDebugButton>(&FGrille, document);
+    TCanvas* canvas = FGrille.FCanvasControles ? &*FGrille.FCanvasControles : nullptr;
     bouton->SetCanvases(canvas, canvas);
     bouton->SetName(u"DebugHtml"_qs);
     bouton->SetHint(SHintSourceHtml.Charger());
@@ -109,16 +111,16 @@ void TOrvaneListe::CreerBoutonsSourceHtml() {
     bouton->SetBounds(QRect(boite.right() + 1 - cote, boite.top(), cote, cote));
     // The form is modal: it opens once the click is over (the buttons go at the next pass).
     bouton->OnClick = [this, document](TDrawControl*) {
-      QTimer::singleShot(0, this, [this, document] { EditerSourceHtml(document); });
+      QTimer::singleShot(0, &FGrille, [this, document] { FGrille.EditerSourceHtml(document); });
     };
-    EnregistrerDrawControl(bouton.get(), TypeZoneControle::Cellule);
-    d->FDrawControls.push_back(std::move(bouton));
+    FGrille.EnregistrerDrawControl(bouton.get(), TypeZoneControle::Cellule);
+    FGrille.FDrawControls.push_back(std::move(bouton));
   }
 }
 
 std::vector<TDrawControl*> TOrvaneListe::BoutonsSourceHtml() const {
   std::vector<TDrawControl*> boutons;
-  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
+  for (const std::unique_ptr<TDrawControl>& controle : FDrawControls)
     if (dynamic_cast<const THtmlDebugButton*>(controle.get())) boutons.push_back(controle.get());
   return boutons;
 }
@@ -129,7 +131,7 @@ void TOrvaneListe::OnShowSourceButtonClick(TDrawControl* bouton) {
 
 void TOrvaneListe::EditerSourceHtml(THtmlDocument* document) {
   if (!document || !OptionsLibrairies().debug ||
-      std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end())
+      std::find(FHtmlDocs.begin(), FHtmlDocs.end(), document) == FHtmlDocs.end())
     return;
   IPtr<IInstanciateurMemoDebugger> fabrique;
   if (!TSingletonDictionnaireExtensions::TryGetExtension(fabrique) || !fabrique) return;
@@ -137,7 +139,7 @@ void TOrvaneListe::EditerSourceHtml(THtmlDocument* document) {
   if (!memo) return;
   memo->ShowSource(document->HTMLString(), gRectSourceHtml, [this, document](const QString& html) {
     // The document may have gone while the form was open.
-    if (std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end()) return;
+    if (std::find(FHtmlDocs.begin(), FHtmlDocs.end(), document) == FHtmlDocs.end()) return;
     document->SetHTMLString(html);
     update();
   });
@@ -170,7 +172,7 @@ QString TOrvaneListe::InfosDebugCellule(int32_t x, int32_t y) {
     html += Paire(u"Editable"_qs, Booleen(colonne->Editable()));
     html += Paire(u"Rect"_qs, CoinsRect(colonne->DisplayRect()));
     html += Paire(u"Numero"_qs, QString::number(colonne->Numero));
-    html += Paire(u"Rang"_qs, QString::number(d->FColonnesOrdonnees.IndexOf(colonne)));
+    html += Paire(u"Rang"_qs, QString::number(FColonnesOrdonnees.IndexOf(colonne)));
     TypeInfoCumul cumul;
     TypeInfosCell infos;
     if (valide && InfosCumulCellule(cellule.X, cellule.Y, cumul, infos)) {
@@ -218,64 +220,65 @@ std::unique_ptr<TDbgCommandList> TOrvaneListe::GetCommandesDebug() {
   return commandes;
 }
 
-void TOrvaneListe::ClampInViewPireCellule() {
+void TEspionPeintures::ClampInViewPireCellule() {
   SetEspionStructurePeintures(true);
-  d->FEspionMaximum = 0;
-  d->FPireCellule = {-1, -1};
+  FEspionMaximum = 0;
+  FPireCellule = {-1, -1};
   {
     // Every cell painted through the capture: the dispatch keeps the worst one.
-    const TGardeExportCSV capture(*this, meCSV);
+    const TGardeExportCSV capture(FGrille, meCSV);
     TypeInfosDessinGrille infos;
-    CalculerInfosDessin(infos);
-    TParcoursLignes parcours(d->FPanneau);
-    for (int32_t row = 0; row < d->FGeometrie.RowCount; ++row) {
-      if (row >= d->FGeometrie.FixedRows) parcours.Ligne({0, row});
-      for (int32_t col = 0; col < d->FGeometrie.ColCount; ++col) {
-        const QRect rectangle = RectCelluleNonBornee(col, row);
-        SetCelluleExport(rectangle);
-        DrawCell(infos, col, row, rectangle, 0);
+    FGrille.CalculerInfosDessin(infos);
+    TOrvaneListe::TParcoursLignes parcours(FGrille.Panneau());
+    for (int32_t row = 0; row < FGrille.Geometrie().RowCount; ++row) {
+      if (row >= FGrille.Geometrie().FixedRows) parcours.Ligne({0, row});
+      for (int32_t col = 0; col < FGrille.Geometrie().ColCount; ++col) {
+        const QRect rectangle = FAcces.RectCelluleNonBornee(col, row);
+        FGrille.SetCelluleExport(rectangle);
+        FGrille.DrawCell(infos, col, row, rectangle, 0);
       }
     }
   }
-  if (d->FPireCellule.X < 0) return;
-  RendreVisible(d->FPireCellule);
-  if (d->FPireCellule.Y >= d->FGeometrie.FixedRows) {
-    const int32_t ligne = LigneDeRow(d->FPireCellule.Y);
-    SetLignesSelectionnees(std::span<const int32_t>(&ligne, 1));
+  if (FPireCellule.X < 0) return;
+  FGrille.RendreVisible(FPireCellule);
+  if (FPireCellule.Y >= FGrille.Geometrie().FixedRows) {
+    const int32_t ligne = FGrille.LigneDeRow(FPireCellule.Y);
+    FGrille.SetLignesSelectionnees(std::span<const int32_t>(&ligne, 1));
   }
 }
 
-void TOrvaneListe::ReafficherCelluleEspion(const TListCoord& cellule) {
-  d->FEspionNoms.clear();
-  if (cellule.X < 0 || cellule.X >= d->FGeometrie.ColCount || cellule.Y < 0 || cellule.Y >= d->FGeometrie.RowCount)
+void TEspionPeintures::ReafficherCelluleEspion(const TListCoord& cellule) {
+  FEspionNoms.clear();
+  if (cellule.X < 0 || cellule.X >= FGrille.Geometrie().ColCount || cellule.Y < 0 ||
+      cellule.Y >= FGrille.Geometrie().RowCount)
     return;
   TypeInfosDessinGrille infos;
-  CalculerInfosDessin(infos);
-  if (d->FPanneau) d->FPanneau->SurAvancer(cellule);
-  const TGardeExportCSV capture(*this, meInfosCell);
-  const QRect rectangle = CellRect(cellule.X, cellule.Y, true);
-  SetCelluleExport(rectangle);
-  DrawCell(infos, cellule.X, cellule.Y, rectangle, 0);
+  FGrille.CalculerInfosDessin(infos);
+  if (FGrille.Panneau()) FGrille.Panneau()->SurAvancer(cellule);
+  const TGardeExportCSV capture(FGrille, meInfosCell);
+  const QRect rectangle = FGrille.CellRect(cellule.X, cellule.Y, true);
+  FGrille.SetCelluleExport(rectangle);
+  FGrille.DrawCell(infos, cellule.X, cellule.Y, rectangle, 0);
 }
 
 // --- Description of the columns
 
-QString TOrvaneListe::TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
-                                         bool affichees) const {
+QString TOrvaneListe::Prive::TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
+                                                bool affichees) const {
   if (colonnes.empty()) return {};
   QString html =
       u"<table border=\"1\"><tr><th>Rang</th><th>Numero</th><th>Nom</th><th>Long</th><th>Court</th>"
       "<th>DPI96</th><th>Largeur</th><th>LuePersistance</th><th>TInfoColonne</th><th>Rect</th></tr>"_qs;
   int32_t rang = premierRang;
   for (TAbstractInfoColonne* c : colonnes) {
-    const bool fixe = rang - 1 < d->FGeometrie.FixedCols;
+    const bool fixe = rang - 1 < FGeometrie.FixedCols;
     QString couleur;
     if (c->ToujoursVisible) {
       couleur = u"color: red;"_qs;
     } else if (fixe) {
-      couleur = u"color: %1;"_qs.arg(CouleurVersCSS(CouleurTexteCellule(gdFixed, clNone)));
+      couleur = u"color: %1;"_qs.arg(CouleurVersCSS(FGrille.CouleurTexteCellule(gdFixed, clNone)));
     }
-    const QString fond = CouleurVersCSS(CouleurFondCellule(fixe ? gdFixed : 0));
+    const QString fond = CouleurVersCSS(FGrille.CouleurFondCellule(fixe ? gdFixed : 0));
     QString classe = NomClasse(*c);
     classe.remove(u"TInfoColonne"_qs, Qt::CaseInsensitive);
     html += u"<tr style=\"%1background-color: %2;\">"_qs.arg(couleur, fond);
@@ -298,16 +301,15 @@ std::unique_ptr<TypeDicoDebug> TOrvaneListe::GetInfosDebug() {
   auto dico = std::make_unique<TypeDicoDebug>();
   if (d->FGeometrie.ColCount == 0) {
     dico->AppendOrSetValueDbg(dgInfos, u"Aucune colonne"_qs);
-  } else if (d->FColonnesCreation.Count() > 0) {
-    std::vector<TAbstractInfoColonne*> visibles(d->FColonnesVisibles.Items().begin(),
-                                                d->FColonnesVisibles.Items().end());
+  } else if (FColonnesCreation.Count() > 0) {
+    std::vector<TAbstractInfoColonne*> visibles(FColonnesVisibles.Items().begin(), FColonnesVisibles.Items().end());
     std::vector<TAbstractInfoColonne*> cachees;
-    for (TAbstractInfoColonne* c : d->FColonnesOrdonnees.Items())
-      if (d->FColonnesVisibles.IndexOf(c) < 0) cachees.push_back(c);
-    dico->AppendOrSetValueDbg(dgInfosColonnes, u"Triées visibles<br>"_qs + TableColonnesDebug(visibles, 1, true));
+    for (TAbstractInfoColonne* c : FColonnesOrdonnees.Items())
+      if (FColonnesVisibles.IndexOf(c) < 0) cachees.push_back(c);
+    dico->AppendOrSetValueDbg(dgInfosColonnes, u"Triées visibles<br>"_qs + d->TableColonnesDebug(visibles, 1, true));
     dico->AppendOrSetValueDbg(
         dgInfosColonnes,
-        u"Triées toutes<br>"_qs + TableColonnesDebug(cachees, static_cast<int32_t>(visibles.size()) + 1, false));
+        u"Triées toutes<br>"_qs + d->TableColonnesDebug(cachees, static_cast<int32_t>(visibles.size()) + 1, false));
   } else {
     dico->AppendOrSetValueDbg(
         dgRecommande, u"<div style=\"color: red; font-weight: bold;\">Liste codée sans InfoColonnes !</div>"_qs);

@@ -52,31 +52,35 @@ void SignalerErreurDessin(QObject* contexte, const std::exception_ptr& erreur) {
 
 }  // namespace
 
-bool TOrvaneListe::EspionStructurePeintures() { return gEspionStructurePeintures; }
-void TOrvaneListe::SetEspionStructurePeintures(bool actif) { gEspionStructurePeintures = actif; }
+TEspionPeintures::TEspionPeintures(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
 
-void TOrvaneListe::OuvrirBaliseDessin(const QString& nom) {
+TEspionPeintures::~TEspionPeintures() = default;
+
+bool TEspionPeintures::EspionStructurePeintures() { return gEspionStructurePeintures; }
+void TEspionPeintures::SetEspionStructurePeintures(bool actif) { gEspionStructurePeintures = actif; }
+
+void TEspionPeintures::OuvrirBaliseDessin(const QString& nom) {
   if (!gEspionStructurePeintures) return;
-  if (d->FProfondeurBalise == 0) d->FEspionNoms.append(nom);
-  ++d->FProfondeurBalise;
+  if (FProfondeurBalise == 0) FEspionNoms.append(nom);
+  ++FProfondeurBalise;
 }
 
-void TOrvaneListe::FermerBaliseDessin() {
-  if (gEspionStructurePeintures && d->FProfondeurBalise > 0) --d->FProfondeurBalise;
+void TEspionPeintures::FermerBaliseDessin() {
+  if (gEspionStructurePeintures && FProfondeurBalise > 0) --FProfondeurBalise;
 }
 
-void TOrvaneListe::SetLibellesCreation(const QString& court, const QString& libelleLong) {
-  d->FLibelleCreationCourt = court;
-  d->FLibelleCreationLong = libelleLong;
-  update();
+void TApparenceGrille::SetLibellesCreation(const QString& court, const QString& libelleLong) {
+  FLibelleCreationCourt = court;
+  FLibelleCreationLong = libelleLong;
+  FGrille.update();
 }
 
 // --- The pass
 
-bool TOrvaneListe::AppelerSurDessin(int32_t etape) {
-  if (!d->FSurDessin) return false;
+bool TApparenceGrille::AppelerSurDessin(int32_t etape) {
+  if (!FSurDessin) return false;
   bool parDefaut = true;
-  d->FSurDessin(etape, parDefaut);
+  FSurDessin(etape, parDefaut);
   return !parDefaut;
 }
 
@@ -87,6 +91,8 @@ void TOrvaneListe::AjouterSurcouche(const QString& nom, const QRect& zone, TSurc
   else
     MettreAJourSurcouche(zone);
 }
+
+bool TOrvaneListe::SurcouchesAffichees() const { return !d->FSurcouches.empty(); }
 
 void TOrvaneListe::MettreAJourSurcouche(const QRect& zone) {
   d->FZonesSurcouches += zone;
@@ -118,7 +124,7 @@ void TOrvaneListe::paintEvent(QPaintEvent* evenement) {
       SignalerErreurDessin(this, std::current_exception());
     }
   }
-  AjusterBitmap();
+  d->AjusterBitmap();
   QPainter peintre(this);
   const qreal ratio = d->FBitmap.devicePixelRatio();
   peintre.drawImage(evenement->rect(), d->FBitmap,
@@ -141,10 +147,10 @@ void TOrvaneListe::PeindreGrille() {
     d->FDessinsImbriques = 0;
     DessinerMarquesSelectionCellules();
     DessinerCadreEdition();
-    if (d->FCanvasBitmap) d->FCanvasBitmap->SetBrushColor(CouleurQt(d->FCouleurFond));
+    if (d->FCanvasBitmap) d->FCanvasBitmap->SetBrushColor(CouleurQt(FCouleurFond));
   };
   try {
-    PeindrePasse();
+    d->PeindrePasse();
   } catch (...) {
     finir();
     throw;
@@ -152,140 +158,139 @@ void TOrvaneListe::PeindreGrille() {
   finir();
 }
 
-void TOrvaneListe::PeindrePasse() {
-  d->FCouleurSelection = CouleurSelectionListe();
-  if (d->FPanneau && d->FPanneau->BarreRechercheAffichee()) {
-    SetMotsRecherches(d->FPanneau->TexteRecherche());
+void TOrvaneListe::Prive::PeindrePasse() {
+  FGrille.FCouleurSelection = FGrille.CouleurSelectionListe();
+  if (FPanneau && FPanneau->BarreRechercheAffichee()) {
+    FGrille.SetMotsRecherches(FPanneau->TexteRecherche());
   } else {
-    d->FMotsRecherches.clear();
+    FGrille.FMotsRecherches.clear();
   }
   // The controls of the scrolling cells show again when their cell is painted.
-  const QPoint origine = mapToGlobal(QPoint(0, 0));
-  for (size_t i = d->FDrawControls.size(); i-- > 0;) {
-    TDrawControl* controle = d->FDrawControls[i].get();
+  const QPoint origine = FGrille.mapToGlobal(QPoint(0, 0));
+  for (size_t i = FGrille.FDrawControls.size(); i-- > 0;) {
+    TDrawControl* controle = FGrille.FDrawControls[i].get();
     controle->SetHostOrigin(origine);
-    if (ZoneDrawControl(controle) == TypeZoneControle::Cellule) controle->SetVisible(false);
+    if (FGrille.ZoneDrawControl(controle) == TypeZoneControle::Cellule) controle->SetVisible(false);
   }
   SupprimerBoutonsSourceHtml();
-  d->FCanvasSubstitut.reset();
-  d->FHtmlDocs.clear();
-  d->FDrawHints.clear();
+  FCanvasSubstitut.reset();
+  FGrille.FHtmlDocs.clear();
+  FGrille.FDrawHints.clear();
 
   TypeInfosDessinGrille infos;
-  CalculerInfosDessin(infos);
-  const int32_t largeur = std::min(std::max(width(), LimiteDroiteVisible(infos)), kCoteMaxBitmap);
-  const int32_t hauteur = std::min(height(), kCoteMaxBitmap);
+  FGrille.CalculerInfosDessin(infos);
+  const int32_t largeur = std::min(std::max(FGrille.width(), FGrille.LimiteDroiteVisible(infos)), kCoteMaxBitmap);
+  const int32_t hauteur = std::min(FGrille.height(), kCoteMaxBitmap);
   AjusterBitmap(largeur);
-  TCanvas canvas = CanvasDessin();
-  canvas.SetFont(PoliceCanvas());
-  canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
+  TCanvas canvas = FGrille.CanvasDessin();
+  canvas.SetFont(FGrille.PoliceCanvas());
+  canvas.SetBrushColor(CouleurQt(FGrille.FCouleurFond));
   canvas.FillRect(QRect(0, 0, largeur, hauteur));
-  const TGardeCanvasControles canvasControles(*this);
+  const TGardeCanvasControles canvasControles(FGrille);
 
-  if (!AppelerSurDessin(1)) {
+  if (!FGrille.AppelerSurDessin(1)) {
     const int32_t fh = infos.LimiteFixeH;
     const int32_t fv = infos.LimiteFixeV;
-    const bool fixeV = (d->FGeometrie.Options & goFixedVertLine) != 0;
-    const bool fixeH = (d->FGeometrie.Options & goFixedHorzLine) != 0;
-    DessinerTraits(infos, fixeV, fixeH, 0, 0, 0, 0, fh, fv, d->FCouleurLignesFixes, d->FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, d->FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, d->FCouleurLignesFixes,
-                   d->FFixedColor);
-    DessinerTraits(infos, fixeV, fixeH, 0, d->FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, d->FCouleurLignesFixes,
-                   d->FFixedColor);
-    DessinerTraits(infos, (d->FGeometrie.Options & goVertLine) != 0, (d->FGeometrie.Options & goHorzLine) != 0,
-                   d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, fh, fv, largeur, hauteur, d->FCouleurLignes,
-                   d->FCouleurFond);
+    const bool fixeV = (FGeometrie.Options & goFixedVertLine) != 0;
+    const bool fixeH = (FGeometrie.Options & goFixedHorzLine) != 0;
+    FGrille.DessinerTraits(infos, fixeV, fixeH, 0, 0, 0, 0, fh, fv, FGrille.FCouleurLignesFixes, FGrille.FFixedColor);
+    FGrille.DessinerTraits(infos, fixeV, fixeH, FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv,
+                           FGrille.FCouleurLignesFixes, FGrille.FFixedColor);
+    FGrille.DessinerTraits(infos, fixeV, fixeH, 0, FGeometrie.TopLeft.Y, 0, fv, fh, hauteur,
+                           FGrille.FCouleurLignesFixes, FGrille.FFixedColor);
+    FGrille.DessinerTraits(infos, (FGeometrie.Options & goVertLine) != 0, (FGeometrie.Options & goHorzLine) != 0,
+                           FGeometrie.TopLeft.X, FGeometrie.TopLeft.Y, fh, fv, largeur, hauteur, FGrille.FCouleurLignes,
+                           FGrille.FCouleurFond);
 
     constexpr TListVelmoDrawState kFixe = gdFixed | gdNotEditable;
-    DessinerZone(infos, 0, 0, 0, 0, fh, fv, kFixe);
-    DessinerZone(infos, d->FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, kFixe);
-    DessinerZone(infos, 0, d->FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, kFixe);
-    DessinerZone(infos, d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, fh, fv, largeur, hauteur, 0);
+    FGrille.DessinerZone(infos, 0, 0, 0, 0, fh, fv, kFixe);
+    FGrille.DessinerZone(infos, FGeometrie.TopLeft.X, 0, fh, 0, largeur, fv, kFixe);
+    FGrille.DessinerZone(infos, 0, FGeometrie.TopLeft.Y, 0, fv, fh, hauteur, kFixe);
+    FGrille.DessinerZone(infos, FGeometrie.TopLeft.X, FGeometrie.TopLeft.Y, fh, fv, largeur, hauteur, 0);
 
-    canvas = CanvasDessin();
-    canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
-    const int32_t droite = LimiteDroiteVisible(infos);
+    canvas = FGrille.CanvasDessin();
+    canvas.SetBrushColor(CouleurQt(FGrille.FCouleurFond));
+    const int32_t droite = FGrille.LimiteDroiteVisible(infos);
     if (droite < largeur) canvas.FillRect(QRect(droite, 0, largeur - droite, hauteur));
     if (infos.LimiteGrilleV < hauteur)
       canvas.FillRect(QRect(0, infos.LimiteGrilleV, largeur, hauteur - infos.LimiteGrilleV));
-    const int32_t rowCreation = RowCreation();
-    if (rowCreation >= 0 && d->FAvecColonneCoche) {
-      const QRect zone = RectLibelleCreation(infos);
+    const int32_t rowCreation = FGrille.RowCreation();
+    if (rowCreation >= 0 && FAvecColonneCoche) {
+      const QRect zone = FGrille.RectLibelleCreation(infos);
       canvas.FillRect(QRect(0, zone.top(), zone.left(), zone.height()));
     }
-    if (d->FAvecColonneCoche && d->FGeometrie.ColCount > 0) {
-      canvas.SetBrushColor(CouleurQt(d->FCouleurLignes));
-      canvas.FillRect(QRect(LargeurColonneCoche() - 1, 0, 1, hauteur));
+    if (FAvecColonneCoche && FGeometrie.ColCount > 0) {
+      canvas.SetBrushColor(CouleurQt(FGrille.FCouleurLignes));
+      canvas.FillRect(QRect(FGrille.LargeurColonneCoche() - 1, 0, 1, hauteur));
     }
-    if (rowCreation >= 0) DessinerLibelleCreation(infos);
+    if (rowCreation >= 0) FGrille.DessinerLibelleCreation(infos);
     // A grid whose only fixed row is the creation line has no title to underline or sort.
-    if (d->FGeometrie.FixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
+    if (FGeometrie.FixedRows - (rowCreation >= 0 ? 1 : 0) > 0) DessinerTitresTries(infos);
     CreerBoutonsSourceHtml();
-    for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls) {
-      if (!controle->GetVisible() || EstZonePanneau(ZoneDrawControl(controle.get()))) continue;
-      if (!isEnabled()) controle->SetEnabled(false);
+    for (const std::unique_ptr<TDrawControl>& controle : FGrille.FDrawControls) {
+      if (!controle->GetVisible() || EstZonePanneau(FGrille.ZoneDrawControl(controle.get()))) continue;
+      if (!FGrille.isEnabled()) controle->SetEnabled(false);
       controle->SetMouseOver(false, controle->CharSize());
     }
   }
-  if (!isEnabled() && d->FVoileDesactive) {
+  if (!FGrille.isEnabled() && FGrille.FVoileDesactive) {
     QColor voile = CouleurQt(kCouleurVoile);
     voile.setAlpha(kAlphaVoile);
-    CanvasDessin().Peintre().fillRect(QRect(0, 0, width(), height()), voile);
+    FGrille.CanvasDessin().Peintre().fillRect(QRect(0, 0, FGrille.width(), FGrille.height()), voile);
   }
 }
 
-void TOrvaneListe::DessinerTitresTries(const TypeInfosDessinGrille& infos) {
-  const int32_t bas = BasTitres(infos);
+void TOrvaneListe::Prive::DessinerTitresTries(const TypeInfosDessinGrille& infos) {
+  const int32_t bas = FGrille.BasTitres(infos);
   bool colonneMontree = false;
   const auto colonnesVisibles = [&](const std::function<void(int32_t col, TAbstractInfoColonne * colonne)>& action) {
-    for (int32_t col = 0; col < d->FGeometrie.FixedCols && col < d->FGeometrie.ColCount; ++col)
-      if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
-    for (int32_t col = d->FGeometrie.TopLeft.X; col <= infos.DerniereColonneVisible && col < d->FGeometrie.ColCount;
-         ++col)
-      if (TAbstractInfoColonne* c = GetColonneAffichee(col)) action(col, c);
+    for (int32_t col = 0; col < FGeometrie.FixedCols && col < FGeometrie.ColCount; ++col)
+      if (TAbstractInfoColonne* c = FGrille.GetColonneAffichee(col)) action(col, c);
+    for (int32_t col = FGeometrie.TopLeft.X; col <= infos.DerniereColonneVisible && col < FGeometrie.ColCount; ++col)
+      if (TAbstractInfoColonne* c = FGrille.GetColonneAffichee(col)) action(col, c);
   };
   colonnesVisibles([&](int32_t, TAbstractInfoColonne* c) {
     colonneMontree = true;
     if (!c->DrawTitleLine) return;
     const QRect r = c->DisplayRect();
-    DessinerTraitTitre(r.left() - infos.LargeurTraitH, bas, r.right() + 1);
+    FGrille.DessinerTraitTitre(r.left() - infos.LargeurTraitH, bas, r.right() + 1);
   });
-  if (!colonneMontree) DessinerTraitTitre(0, bas, infos.LimiteGrilleH);
-  if (!d->FPanneau) return;
-  const int32_t rowTitre = d->FGeometrie.FixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+  if (!colonneMontree) FGrille.DessinerTraitTitre(0, bas, infos.LimiteGrilleH);
+  if (!FPanneau) return;
+  const int32_t rowTitre = FGeometrie.FixedRows - 1 - (FGrille.RowCreation() >= 0 ? 1 : 0);
   if (rowTitre < 0) return;
   colonnesVisibles([&](int32_t col, TAbstractInfoColonne* c) {
-    const int32_t critere = d->FPanneau->CritereTri(c->Nom);
+    const int32_t critere = FPanneau->CritereTri(c->Nom);
     if (critere != 1 && critere != 2) return;
-    const QRect cellule = CellRect(col, rowTitre, true);
-    if (!cellule.isEmpty()) DessinerFlecheTri(cellule, critere);
+    const QRect cellule = FGrille.CellRect(col, rowTitre, true);
+    if (!cellule.isEmpty()) FGrille.DessinerFlecheTri(cellule, critere);
   });
 }
 
-void TOrvaneListe::DessinerTraitTitre(int32_t x1, int32_t y, int32_t x2) {
+void TPeintresCellules::DessinerTraitTitre(int32_t x1, int32_t y, int32_t x2) {
   if (x2 <= x1) return;
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  canvas.SetBrushColor(CouleurQt(d->FJeuCouleurs.CouleurFoncee));
-  canvas.FillRect(QRect(x1, y, x2 - x1, MettreAEchelleListe(2)));
+  canvas.SetBrushColor(CouleurQt(FGrille.JeuCouleurs().CouleurFoncee));
+  canvas.FillRect(QRect(x1, y, x2 - x1, FGrille.MettreAEchelleListe(2)));
 }
 
-int32_t TOrvaneListe::TailleFlecheTri(const QRect& rectangle, int32_t& y) const {
-  const int32_t s = RendreImpair(static_cast<int32_t>(std::lround(HauteurTexte() * 3.0 / 4.0)), true);
+int32_t TPeintresCellules::TailleFlecheTri(const QRect& rectangle, int32_t& y) const {
+  const int32_t s = RendreImpair(static_cast<int32_t>(std::lround(FGrille.HauteurTexte() * 3.0 / 4.0)), true);
   y = rectangle.bottom() + 1 - (s + 1) / 4;
   return s;
 }
 
-void TOrvaneListe::DessinerFlecheTri(const QRect& rectangle, int32_t critere) {
-  TCanvas canvas = CanvasDessin();
+void TPeintresCellules::DessinerFlecheTri(const QRect& rectangle, int32_t critere) {
+  TCanvas canvas = FGrille.CanvasDessin();
   if (!canvas.HandleAllocated() || (critere != 1 && critere != 2)) return;
   TypeSensTris sens{1, 1};
-  if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
+  if (FGrille.Interfaceur()) sens = FGrille.Interfaceur()->GetSensTris();
   int32_t y = 0;
   const int32_t cote = TailleFlecheTri(rectangle, y);
   const int32_t taille = critere == 2 ? cote - 2 : cote;
   const bool montant = sens[static_cast<size_t>(critere - 1)] == 1;
-  const QPoint place = PlacementFlecheTri(rectangle, HauteurTexte(), cote, taille, y, MargeCellule());
+  const QPoint place = PlacementFlecheTri(rectangle, FGrille.HauteurTexte(), cote, taille, y, FGrille.MargeCellule());
   const int32_t x = place.x();
   const int32_t haut = place.y();
   if (critere == 1) {
@@ -301,7 +306,7 @@ void TOrvaneListe::DessinerTraits(const TypeInfosDessinGrille& infos, bool trait
   if ((infos.LargeurTraitH == 0 && infos.LargeurTraitV == 0) || x1 <= x0 || y1 <= y0) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  const bool sansColonnes = d->FColonnesVisibles.Count() == 0;
+  const bool sansColonnes = FColonnesVisibles.Count() == 0;
   const auto verticales = [&] {
     if (infos.LargeurTraitH == 0) return;
     canvas.SetBrushColor(CouleurQt(traitsV ? couleurTrait : couleurFond));
@@ -393,14 +398,14 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
         TColor fond = CouleurFondCellule(e);
         TColor texte = CouleurTexteCellule(e, clNone);
         if (d->FAvecColonneCoche && c == 0) {
-          fond = d->FCouleurFond;
+          fond = FCouleurFond;
         } else if (r == rowCreation) {
-          fond = cellule.right() < zoneCreation.left() ? d->FCouleurFond : d->FCouleurFondNonEditable;
+          fond = cellule.right() < zoneCreation.left() ? FCouleurFond : FCouleurFondNonEditable;
         } else if (r < d->FGeometrie.FixedRows) {
           fond = CouleurFondTitre();
           texte = CouleurTexteTitre();
         } else if ((e & gdSelected) && c >= d->FGeometrie.FixedCols) {
-          fond = d->FCouleurSelection;
+          fond = FCouleurSelection;
           texte = clHighlightText;
         }
         canvas.SetFont(PoliceCanvas());
@@ -416,48 +421,51 @@ void TOrvaneListe::DessinerZone(const TypeInfosDessinGrille& infos, int32_t col,
 }
 
 void TOrvaneListe::DessinerLibelleCreation(const TypeInfosDessinGrille& infos) {
-  if (d->FLibelleCreationCourt.isEmpty() && d->FLibelleCreationLong.isEmpty()) return;
+  if (FLibelleCreationCourt.isEmpty() && FLibelleCreationLong.isEmpty()) return;
   const QRect zone = RectLibelleCreation(infos);
   if (zone.height() <= 0 || zone.width() <= 0) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  canvas.SetBrushColor(CouleurQt(d->FCouleurFondNonEditable));
+  canvas.SetBrushColor(CouleurQt(FCouleurFondNonEditable));
   canvas.FillRect(zone);
   canvas.SetFont(PoliceCanvas());
   canvas.SetFontColor(CouleurQt(CouleurTexte(true)));
   const int32_t h = std::min(HauteurTexte(), zone.height());
   const QRect ligne(zone.left(), zone.top() + (zone.height() - h) / 2, zone.width(), h);
   const int32_t xPlus = ligne.left() + MargeCellule();
-  DessinerPlusDansCercle(canvas, d->FJeuCouleurs.CouleurFoncee, QRect(xPlus, ligne.top(), h, h));
+  DessinerPlusDansCercle(canvas, FJeuCouleurs.CouleurFoncee, QRect(xPlus, ligne.top(), h, h));
   const int32_t xTexte = xPlus + static_cast<int32_t>(std::lround(1.4 * h));
-  QString texte = d->FLibelleCreationLong;
-  if (texte.isEmpty() || canvas.TextWidth(texte) >= zone.width()) texte = d->FLibelleCreationCourt;
+  QString texte = FLibelleCreationLong;
+  if (texte.isEmpty() || canvas.TextWidth(texte) >= zone.width()) texte = FLibelleCreationCourt;
   if (xTexte > zone.right()) return;
   canvas.SetBrushStyle(bsClear);
   canvas.TextRect(QRect(xTexte, ligne.top(), zone.right() + 1 - xTexte, h), texte,
                   DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
+int32_t TPeintresCellules::LargeurImagesCellule(const TypeInfosCell& infos) {
   const QRect cellule = infos.FCellRect;
   int32_t somme = 0;
   int32_t nombre = 0;
   const auto ajouter = [&](const TPictureInfo& image) {
     ++nombre;
     switch (image.FKind) {
-      case pkOrva: somme += RectBoutonCellule(cellule, static_cast<int32_t>(image.FInfoChar.FRatio)).width(); break;
-      case pkShapeEF: somme += d->FGeometrie.DefaultRowHeight; break;
+      case pkOrva:
+        somme += FGrille.RectBoutonCellule(cellule, static_cast<int32_t>(image.FInfoChar.FRatio)).width();
+        break;
+      case pkShapeEF: somme += FGrille.Geometrie().DefaultRowHeight; break;
       case pkShapeTxt: {
         const int32_t h = HauteurForme();
-        somme += DessinerFormeAvecTexte(CanvasDessin(), image.FShape, QRect(0, 0, std::max(cellule.width(), h), h),
-                                        image.FColors, image.FText, image.FSurface, image.FPerimetre, true, true)
-                     .RectForme.width();
+        somme +=
+            DessinerFormeAvecTexte(FGrille.CanvasDessin(), image.FShape, QRect(0, 0, std::max(cellule.width(), h), h),
+                                   image.FColors, image.FText, image.FSurface, image.FPerimetre, true, true)
+                .RectForme.width();
         break;
       }
       case pkPng:
         if (const TGraphic* graphique = ImageDuCache(image.FText)) somme += graphique->Image().width();
         break;
-      default: somme += RectBoutonCellule(cellule, 1).width(); break;
+      default: somme += FGrille.RectBoutonCellule(cellule, 1).width(); break;
     }
   };
   if (infos.FSinglePictureInfo.FKind != pkEmpty) ajouter(infos.FSinglePictureInfo);
@@ -465,7 +473,7 @@ int32_t TOrvaneListe::LargeurImagesCellule(const TypeInfosCell& infos) {
   for (const TPictureInfo& image : infos.FCenterPictures) ajouter(image);
   for (const TPictureInfo& image : infos.FRightPictures) ajouter(image);
   if (somme <= 0) return 0;
-  return somme + nombre * MargeImage() + MargeCellule();
+  return somme + nombre * FGrille.MargeImage() + FGrille.MargeCellule();
 }
 
 // --- Dispatch
@@ -475,12 +483,12 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
   ++d->FNombreDrawCell;
   const bool espion = gEspionStructurePeintures;
   if (espion) {
-    d->FEspionNoms.clear();
-    d->FProfondeurBalise = 0;
+    FEspionNoms.clear();
+    FProfondeurBalise = 0;
   }
   try {
-    if (col >= 0 && col < d->FColonnesVisibles.Count()) {
-      TAbstractInfoColonne* colonne = d->FColonnesVisibles[col];
+    if (col >= 0 && col < FColonnesVisibles.Count()) {
+      TAbstractInfoColonne* colonne = FColonnesVisibles[col];
       TCanvas canvas = CanvasDessin();
       // The painters start from the list font (the canvas sets it only when it changed).
       const auto policeListe = [&] { canvas.SetFont(d->FExport.Police() ? *d->FExport.Police() : PoliceCanvas()); };
@@ -495,7 +503,7 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
           if (d->FPanneau) d->FPanneau->SurAutoriserChangerTailleColonne(col, ligne);
           if (ligne && canvas.HandleAllocated()) {
             const int32_t x = std::min(infosDessin.LimiteGrilleH, rectangle.right() + 1) - 1;
-            canvas.SetBrushColor(CouleurQt(d->FCouleurLignes));
+            canvas.SetBrushColor(CouleurQt(FCouleurLignes));
             canvas.FillRect(QRect(x, rectangle.top(), 1, rectangle.height()));
           }
         }
@@ -504,18 +512,18 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
         TypeInfoCumul cumul;
         TypeInfosCell specialisee;
         if (InfosCumulCellule(col, row, cumul, specialisee)) {
-          DessinerCelluleCumul(infosDessin, colonne, col, row, rectangle, etat, cumul, specialisee);
+          d->DessinerCelluleCumul(infosDessin, colonne, col, row, rectangle, etat, cumul, specialisee);
           if (infos) *infos = std::move(specialisee);
         } else {
           DessinerCelluleProtegee(colonne, col, row, rectangle, etat, infos);
         }
       }
     }
-    if (d->FOnDrawCell) {
+    if (FOnDrawCell) {
       QRect r = rectangle;
-      d->FOnDrawCell(this, col, row, r, etat);
+      FOnDrawCell(this, col, row, r, etat);
     }
-    if (espion) MarquerEspionCellule(col, row, rectangle);
+    if (espion) d->MarquerEspionCellule(col, row, rectangle);
   } catch (const Exception&) {
     TCanvas canvas = CanvasDessin();
     if (canvas.HandleAllocated()) {
@@ -526,13 +534,13 @@ void TOrvaneListe::DrawCell(const TypeInfosDessinGrille& infosDessin, int32_t co
   }
 }
 
-void TOrvaneListe::MarquerEspionCellule(int32_t col, int32_t row, const QRect& rectangle) {
-  const auto nombre = static_cast<int32_t>(d->FEspionNoms.size());
-  if (nombre > d->FEspionMaximum) {
-    d->FEspionMaximum = nombre;
-    d->FPireCellule = {col, row};
+void TOrvaneListe::Prive::MarquerEspionCellule(int32_t col, int32_t row, const QRect& rectangle) {
+  const auto nombre = static_cast<int32_t>(FGrille.FEspionNoms.size());
+  if (nombre > FGrille.FEspionMaximum) {
+    FGrille.FEspionMaximum = nombre;
+    FGrille.FPireCellule = {col, row};
   }
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   if (!canvas.HandleAllocated()) return;
   const QString texte = u" %1 "_qs.arg(nombre);
   const QRgb fond = nombre <= 1 ? kVertEspion : nombre <= 3 ? kOrangeEspion : kRougeEspion;
@@ -571,13 +579,14 @@ bool TOrvaneListe::InfosCumulCellule(int32_t col, int32_t row, TypeInfoCumul& cu
   return true;
 }
 
-void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin, TAbstractInfoColonne* colonne,
-                                        int32_t col, int32_t row, const QRect& rectangle, TListVelmoDrawState etat,
-                                        const TypeInfoCumul& cumul, TypeInfosCell& infos) {
+void TOrvaneListe::Prive::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin, TAbstractInfoColonne* colonne,
+                                               int32_t col, int32_t row, const QRect& rectangle,
+                                               TListVelmoDrawState etat, const TypeInfoCumul& cumul,
+                                               TypeInfosCell& infos) {
   const Cardinal numero = cumul.NumeroArticle;
-  const bool capture = CanvasSansHandle();
+  const bool capture = FGrille.CanvasSansHandle();
   const bool plusProfond = cumul.Level == cumul.LevelMax;
-  if (!plusProfond) d->FEtatAlternance = gdAlternate1;
+  if (!plusProfond) FEtatAlternance = gdAlternate1;
   if (cumul.Level < cumul.LevelMax) {
     if (cumul.OptionsCumul & ocEditable) {
       etat &= static_cast<TListVelmoDrawState>(~gdNotEditable);
@@ -589,37 +598,37 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
   const auto contenu = [&](const QRect& zone) {
     if (zone.width() <= 0) return;
     if ((cumul.OptionsCumul & ocEditable) && cumul.AvecCouleurs) {
-      DrawEditableCumul(zone, avecDescription ? infos.ToString() : cumul.Texte, etat, kAlignementGauche, cumul.Level,
-                        cumul.LevelMax, fsBold);
+      FGrille.DrawEditableCumul(zone, avecDescription ? infos.ToString() : cumul.Texte, etat, kAlignementGauche,
+                                cumul.Level, cumul.LevelMax, fsBold);
     } else if (!avecDescription) {
       QRect rectTexte;
-      if (!CapturerTexteCellule(zone, rectTexte, MargeCellule(), cumul.Texte, fsBold, CouleurTexteCellule(etat, clNone),
-                                CouleurFondCellule(etat))) {
-        CanvasDessin().SetBrushStyle(bsClear);
-        DessinerTexteCellule(zone, cumul.Texte, etat, -1, kAlignementGauche, kAlignementHaut, fsBold, 0);
+      if (!FGrille.CapturerTexteCellule(zone, rectTexte, FGrille.MargeCellule(), cumul.Texte, fsBold,
+                                        FGrille.CouleurTexteCellule(etat, clNone), FGrille.CouleurFondCellule(etat))) {
+        FGrille.CanvasDessin().SetBrushStyle(bsClear);
+        FGrille.DessinerTexteCellule(zone, cumul.Texte, etat, -1, kAlignementGauche, kAlignementHaut, fsBold, 0);
       }
     } else {
-      DessinerContenuCellule(zone, infos, etat, true);
+      FGrille.DessinerContenuCellule(zone, infos, etat, true);
     }
   };
   const auto fond = [&](const QRect& zone) {
     if (capture) return;
     if (cumul.AvecCouleurs) {
-      DrawStdCumul(zone, QString(), etat, cumul.Level, cumul.LevelMax, kAlignementGauche, 0);
+      FGrille.DrawStdCumul(zone, QString(), etat, cumul.Level, cumul.LevelMax, kAlignementGauche, 0);
     } else {
-      FillStdCell(zone, etat);
+      FGrille.FillStdCell(zone, etat);
     }
   };
   // The fold box and the line buttons at the zone's left; where the content starts.
   const auto boutons = [&](const QRect& zone) {
     if (capture) return zone.left();
-    int32_t x = DessinerBoiteDeploiement(CanvasDessin(), numero, zone, cumul, etat, false).right() + 1;
-    const QRect rectBoutons = DessinerBoutonsCumul(zone, cumul, etat);
+    int32_t x = FGrille.DessinerBoiteDeploiement(FGrille.CanvasDessin(), numero, zone, cumul, etat, false).right() + 1;
+    const QRect rectBoutons = FGrille.DessinerBoutonsCumul(zone, cumul, etat);
     if (!rectBoutons.isEmpty()) x = std::max(x, rectBoutons.right() + 1);
     return std::max(x, zone.left());
   };
   const int32_t droiteGrille = infosDessin.LimiteGrilleH;
-  const bool coche0 = d->FAvecColonneCoche && col == 0;
+  const bool coche0 = FAvecColonneCoche && col == 0;
   if (coche0 && infos.FDrawCell == TypeInfosCell::dwCoche) {
     contenu(rectangle);
     return;
@@ -631,12 +640,12 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
       if (plusProfond) {
         QRect r = rectangle;
         if (cumul.DessinCumul == dcLigneCustom && cumul.CustomColIndex == -1)
-          r.setLeft(std::max(r.left(), LargeurIndentationCumul(cumul)));
-        DessinerCelluleProtegee(colonne, col, row, r, etat, nullptr);
+          r.setLeft(std::max(r.left(), FGrille.LargeurIndentationCumul(cumul)));
+        FGrille.DessinerCelluleProtegee(colonne, col, row, r, etat, nullptr);
         return;
       }
-      const QRect bande(LargeurColonneCoche(), rectangle.top(), std::max(droiteGrille - LargeurColonneCoche(), 0),
-                        rectangle.height());
+      const QRect bande(FGrille.LargeurColonneCoche(), rectangle.top(),
+                        std::max(droiteGrille - FGrille.LargeurColonneCoche(), 0), rectangle.height());
       if (cumul.DessinCumul == dcLigneCustom) {
         if (!coche0) fond(rectangle);
         const int32_t colonneBoutons = cumul.CustomColIndex >= 0 ? cumul.CustomColIndex : 0;
@@ -644,7 +653,7 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
         if (col == colonneBoutons) {
           zone.setLeft(boutons(rectangle));
         } else {
-          const int32_t fin = XFinBoutonsCumul(cumul);
+          const int32_t fin = FGrille.XFinBoutonsCumul(cumul);
           if (fin > zone.left() && fin <= zone.right()) zone.setLeft(fin);
         }
         contenu(zone);
@@ -662,35 +671,35 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
         zone.setLeft(boutons(bande));
         contenu(zone);
       } else {
-        CanvasDessin().SetBrushStyle(bsClear);
-        DessinerTexteCellule(bande, avecDescription ? infos.ToString() : cumul.Texte, etat, -1, kAlignementCentre,
-                             kAlignementCentre, fsBold, 0);
+        FGrille.CanvasDessin().SetBrushStyle(bsClear);
+        FGrille.DessinerTexteCellule(bande, avecDescription ? infos.ToString() : cumul.Texte, etat, -1,
+                                     kAlignementCentre, kAlignementCentre, fsBold, 0);
       }
       return;
     }
     case dcCellule:
     case dcCustom: {
       const bool repetition = colonne->EstRepetitionCumul(numero, col, cumul);
-      const QRect bandePerso(XFinBoutonsCumul(cumul), rectangle.top(),
-                             std::max(droiteGrille - XFinBoutonsCumul(cumul), 0), rectangle.height());
+      const QRect bandePerso(FGrille.XFinBoutonsCumul(cumul), rectangle.top(),
+                             std::max(droiteGrille - FGrille.XFinBoutonsCumul(cumul), 0), rectangle.height());
       if (plusProfond) {
         if (repetition) {
-          if (!capture) DrawShadeCell(rectangle, QString(), etat, kAlignementGauche, 0);
-          const QRect zone = rectangle.adjusted(TailleBoiteDeploiement(true) + MargeCellule(), 0, 0, 0);
+          if (!capture) FGrille.DrawShadeCell(rectangle, QString(), etat, kAlignementGauche, 0);
+          const QRect zone = rectangle.adjusted(FGrille.TailleBoiteDeploiement(true) + FGrille.MargeCellule(), 0, 0, 0);
           if (avecDescription) {
-            DessinerContenuCellule(zone, infos, etat, false);
+            FGrille.DessinerContenuCellule(zone, infos, etat, false);
           } else {
-            DrawShadeCell(zone, cumul.Texte, etat, kAlignementGauche, 0);
+            FGrille.DrawShadeCell(zone, cumul.Texte, etat, kAlignementGauche, 0);
           }
         } else {
-          DessinerCelluleProtegee(colonne, col, row, rectangle, etat, nullptr);
+          FGrille.DessinerCelluleProtegee(colonne, col, row, rectangle, etat, nullptr);
         }
       } else {
         if (!capture) {
           if (repetition) {
-            DrawShadeCell(rectangle, QString(), etat, kAlignementGauche, 0);
+            FGrille.DrawShadeCell(rectangle, QString(), etat, kAlignementGauche, 0);
           } else {
-            FillStdCell(rectangle, etat);
+            FGrille.FillStdCell(rectangle, etat);
           }
         }
         const int32_t colonneNiveau = cumul.CustomColIndex >= 0 ? cumul.CustomColIndex : cumul.Level - 1;
@@ -698,26 +707,26 @@ void TOrvaneListe::DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin
         if (col == colonneNiveau) {
           zone.setLeft(boutons(rectangle));
         } else {
-          zone.setLeft(zone.left() + MargeCellule());
+          zone.setLeft(zone.left() + FGrille.MargeCellule());
         }
         contenu(zone);
       }
       if (cumul.DessinCumul == dcCustom) colonne->DessinerCumulPersonnalise(numero, rectangle, bandePerso, etat, cumul);
       return;
     }
-    default: DessinerCelluleProtegee(colonne, col, row, rectangle, etat, nullptr); return;
+    default: FGrille.DessinerCelluleProtegee(colonne, col, row, rectangle, etat, nullptr); return;
   }
 }
 
-void TOrvaneListe::DessinerContenuCellule(const QRect& rectangle, TypeInfosCell& infos, TListVelmoDrawState etat,
-                                          bool surLigne) {
+void TPeintresCellules::DessinerContenuCellule(const QRect& rectangle, TypeInfosCell& infos, TListVelmoDrawState etat,
+                                               bool surLigne) {
   const TFontStyles styles = infos.FFontStyle | (surLigne ? fsBold : 0);
-  if (infos.Alterne) etat |= d->FEtatAlternance;
+  if (infos.Alterne) etat |= FGrille.EtatAlternance();
   const TBrushStyle brosse = surLigne ? bsClear : bsSolid;
   QRect r = rectangle;
   if (!infos.FLeftPictures.empty() || !infos.FRightPictures.empty() || !infos.FCenterPictures.empty()) {
-    const int32_t g = MargeImage();
-    const int32_t s = RectBoutonCellule(rectangle, 1).width();
+    const int32_t g = FGrille.MargeImage();
+    const int32_t s = FGrille.RectBoutonCellule(rectangle, 1).width();
     if (!surLigne) FillStdCell(rectangle, etat);
     for (const TPictureInfo& image : infos.FLeftPictures) {
       const QRect zone(r.left() + g, r.top(), std::max(r.right() + 1 - r.left() - g, 0), r.height());
@@ -777,8 +786,8 @@ void TOrvaneListe::DessinerContenuCellule(const QRect& rectangle, TypeInfosCell&
   if (!infos.FHint.isEmpty()) AjouterHintDessin(rectangle, infos.FHint, false);
 }
 
-QRect TOrvaneListe::DessinerImageInfo(const QRect& zone, const TPictureInfo& image, TListVelmoDrawState etat,
-                                      TAlignment alignement, int32_t cote) {
+QRect TPeintresCellules::DessinerImageInfo(const QRect& zone, const TPictureInfo& image, TListVelmoDrawState etat,
+                                           TAlignment alignement, int32_t cote) {
   QRect dessine;
   switch (image.FKind) {
     case pkOrva: dessine = DrawOrvaFontType(zone, image.FInfoChar, etat, alignement, image.FVAlign); break;
@@ -853,12 +862,12 @@ void TOrvaneListe::DessinerTitreProtege(TAbstractInfoColonne* colonne, int32_t c
   }
 }
 
-void TOrvaneListe::DessinerErreurCellule(const QRect& rectangle) {
-  TCanvas canvas = CanvasDessin();
+void TPeintresCellules::DessinerErreurCellule(const QRect& rectangle) {
+  TCanvas canvas = FGrille.CanvasDessin();
   if (!canvas.HandleAllocated()) return;
   const QColor rouge = CouleurQt(CouleurRouge(false));
   canvas.SetPenColor(rouge);
-  canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
+  canvas.SetBrushColor(CouleurQt(FGrille.CouleurFond()));
   DessinerRectangleGDIPlus(canvas, rectangle, 150, 5);
   QString mot = u" %1 "_qs.arg(SErreurCellule.Charger());
   if (canvas.TextWidth(mot) > rectangle.width()) mot = u" %1 "_qs.arg(SErreurCelluleCourte.Charger());

@@ -9,10 +9,14 @@
 
 namespace orvane {
 
-void TOrvaneListe::ContinuerEditionParDefaut(const TListCoord&, TypeToucheDeValidation touche,
-                                             TListCoord& offset) const {
+TEditionGrille::TEditionGrille(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
+
+TEditionGrille::~TEditionGrille() = default;
+
+void TEditionGrille::ContinuerEditionParDefaut(const TListCoord&, TypeToucheDeValidation touche,
+                                               TListCoord& offset) const {
   offset = {0, 0};
-  if (d->FSaisieCreationEnCours || d->FDragArme == kArmeCreation) {
+  if (FSaisieCreationEnCours || FDragArme == kArmeCreation) {
     if (touche == tvRetour || touche == tvTabulationAvant) offset = {1, 0};
     return;
   }
@@ -32,17 +36,17 @@ void TOrvaneListe::ContinuerEditionParDefaut(const TListCoord&, TypeToucheDeVali
   }
 }
 
-void TOrvaneListe::DebuterEdition(const TListCoord& cellule) {
-  d->FEditionEnCours = true;
-  d->FCelluleEdition = cellule;
-  d->FRectEdition = RectangleEditeur(cellule.X, cellule.Y, 0);
-  if (d->FPanneau) d->FPanneau->EditCustomRect(cellule, d->FRectEdition);
-  d->FRectEditionEcran = d->FRectEdition.translated(mapToGlobal(QPoint(0, 0)));
-  update();
+void TEditionGrille::DebuterEdition(const TListCoord& cellule) {
+  FEditionEnCours = true;
+  FCelluleEdition = cellule;
+  FRectEdition = FGrille.RectangleEditeur(cellule.X, cellule.Y, 0);
+  if (FGrille.Panneau()) FGrille.Panneau()->EditCustomRect(cellule, FRectEdition);
+  FRectEditionEcran = FRectEdition.translated(FGrille.mapToGlobal(QPoint(0, 0)));
+  FGrille.update();
 }
 
 QRect TOrvaneListe::RectangleCellule(int32_t colonne, int32_t ligne) {
-  if (d->FEditionEnCours && d->FCelluleEdition == TListCoord{colonne, ligne}) return d->FRectEdition;
+  if (FEditionEnCours && FCelluleEdition == TListCoord{colonne, ligne}) return FRectEdition;
   return CellRect(colonne, ligne, true);
 }
 
@@ -66,33 +70,33 @@ int32_t LigneAPas(const THauteursLignes& hauteurs, int32_t hauteurDefaut, int32_
 
 }  // namespace
 
-bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
-  if (!RequeteModification(cellule)) return false;
-  setFocus(Qt::OtherFocusReason);
-  const int32_t colonneGauche = d->FGeometrie.TopLeft.X;
-  if (cellule.X != d->FGeometrie.ColCount - 1 && (d->FGeometrie.Options & goColSizing)) {
-    RendreVisible(cellule);
-    if (d->FPanneau) d->FPanneau->Redisposer();
+bool TEditionGrille::EditerCellule(const TListCoord& cellule) {
+  if (!FGrille.RequeteModification(cellule)) return false;
+  FGrille.setFocus(Qt::OtherFocusReason);
+  const int32_t colonneGauche = FGrille.Geometrie().TopLeft.X;
+  if (cellule.X != FGrille.Geometrie().ColCount - 1 && (FGrille.Geometrie().Options & goColSizing)) {
+    FGrille.RendreVisible(cellule);
+    if (FGrille.Panneau()) FGrille.Panneau()->Redisposer();
   }
-  Modification();
-  d->FDragArme = kArmeEdition;
+  FGrille.Modification();
+  FDragArme = kArmeEdition;
   // A column's edit runs a nested loop in which the grid may go.
-  const QPointer<TOrvaneListe> garde(this);
+  const QPointer<TOrvaneListe> garde(&FGrille);
   // A raised edit leaves no sequence armed.
   struct TFinSequence {
     QPointer<TOrvaneListe> liste;
     ~TFinSequence() {
-      if (liste) liste->d->FDragArme = 0;
+      if (liste) liste->FDragArme = 0;
     }
   } finSequence{garde};
 
   TListCoord c = cellule;
-  TAbstractInfoColonne* colonne = GetColonneAffichee(c.X);
+  TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(c.X);
   bool continuer = colonne && colonne->EditableAvecProcedureEdition();
   TypeToucheDeValidation touche = tvRetour;
   bool resultat = false;
-  while (continuer && isVisible()) {
-    MoveCurrent(c.X, c.Y, true);
+  while (continuer && FGrille.isVisible()) {
+    FGrille.MoveCurrent(c.X, c.Y, true);
     DebuterEdition(c);
     {
       // Whatever the edit does, the cell is no longer edited afterwards.
@@ -101,74 +105,74 @@ bool TOrvaneListe::EditerCellule(const TListCoord& cellule) {
         QPointer<QMenu> menu;
         ~TFinEdition() {
           if (!liste) return;
-          liste->d->FMenuContextuel = menu;
-          liste->d->FCelluleEdition = {-1, -1};
-          liste->d->FEditionEnCours = false;
+          liste->FMenuContextuel = menu;
+          liste->FCelluleEdition = {-1, -1};
+          liste->FEditionEnCours = false;
         }
-      } finEdition{garde, std::exchange(d->FMenuContextuel, nullptr)};
-      d->FSouris.OublierPointEnfonce();
-      OublierDocumentsHtml();
+      } finEdition{garde, std::exchange(FMenuContextuel, nullptr)};
+      FGrille.OublierPointEnfonce();
+      FGrille.OublierDocumentsHtml();
       continuer = false;
       colonne->AppliquerProcedureEdition(c.X, c.Y, touche, continuer);
       if (!garde) return false;
       resultat = touche == tvRetour;
-      update();
+      FGrille.update();
     }
-    if (d->FPanneau) d->FPanneau->RafraichirZonesFixes();
-    if (!continuer || !isVisible()) break;
+    if (FGrille.Panneau()) FGrille.Panneau()->RafraichirZonesFixes();
+    if (!continuer || !FGrille.isVisible()) break;
 
     TListCoord offset{0, 0};
-    if (!d->FPanneau || !d->FPanneau->SurContinuerEdition(c, touche, offset))
+    if (!FGrille.Panneau() || !FGrille.Panneau()->SurContinuerEdition(c, touche, offset))
       ContinuerEditionParDefaut(c, touche, offset);
-    if (d->FPanneau) d->FPanneau->RafraichirBarres();
+    if (FGrille.Panneau()) FGrille.Panneau()->RafraichirBarres();
 
-    if (c.X + offset.X >= d->FGeometrie.ColCount) break;
+    if (c.X + offset.X >= FGrille.Geometrie().ColCount) break;
     int32_t row = c.Y;
     if (offset.Y == 0) {
       continuer = offset.X != 0;
     } else {
-      row = LigneAPas(d->FGeometrie.Hauteurs, d->FGeometrie.DefaultRowHeight, c.Y, offset.Y, d->FGeometrie.FixedRows,
-                      d->FGeometrie.RowCount - 1);
+      row = LigneAPas(FGrille.Geometrie().Hauteurs, FGrille.Geometrie().DefaultRowHeight, c.Y, offset.Y,
+                      FGrille.Geometrie().FixedRows, FGrille.Geometrie().RowCount - 1);
       if (row < 0) break;
     }
     int32_t col = -1;
     if (std::abs(offset.X) == 1) {
-      for (int32_t x = c.X + offset.X; TAbstractInfoColonne* suivante = GetColonneAffichee(x); x += offset.X) {
+      for (int32_t x = c.X + offset.X; TAbstractInfoColonne* suivante = FGrille.GetColonneAffichee(x); x += offset.X) {
         if (suivante->EditableAvecProcedureEdition()) {
           col = x;
           break;
         }
       }
-    } else if (TAbstractInfoColonne* cible = GetColonneAffichee(c.X + offset.X);
+    } else if (TAbstractInfoColonne* cible = FGrille.GetColonneAffichee(c.X + offset.X);
                cible && cible->EditableAvecProcedureEdition()) {
       col = c.X + offset.X;
     }
     if (col < 0) break;
 
     c = {col, row};
-    colonne = GetColonneAffichee(col);
-    MoveCurrent(c.X, c.Y, true);
-    if (d->FGeometrie.Options & goCellSelect) {
-      d->FCellulesSelectionnees = {c};
-      if (d->FPanneau) d->FPanneau->SelectionChangee();
+    colonne = FGrille.GetColonneAffichee(col);
+    FGrille.MoveCurrent(c.X, c.Y, true);
+    if (FGrille.Geometrie().Options & goCellSelect) {
+      FAcces.CellulesModifiables() = {c};
+      if (FGrille.Panneau()) FGrille.Panneau()->SelectionChangee();
       TypeInfosDessinGrille infos;
-      RemplirInfosDessin(infos, width(), height(), false);
-      if (c.Y < d->FGeometrie.TopLeft.Y || c.Y > infos.DerniereLigneEntiere) RendreVisible(c);
+      FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), false);
+      if (c.Y < FGrille.Geometrie().TopLeft.Y || c.Y > infos.DerniereLigneEntiere) FGrille.RendreVisible(c);
     } else {
       TypeEnsemble<Cardinal> lignes;
-      lignes.Add(static_cast<Cardinal>(LigneDeRow(c.Y)));
-      SetSelection(lignes);
-      AfficherSelection();
+      lignes.Add(static_cast<Cardinal>(FGrille.LigneDeRow(c.Y)));
+      FGrille.SetSelection(lignes);
+      FGrille.AfficherSelection();
     }
   }
 
-  if (d->FPanneau) {
-    d->FPanneau->SurTerminerEdition();
-    d->FPanneau->RafraichirBarres();
+  if (FGrille.Panneau()) {
+    FGrille.Panneau()->SurTerminerEdition();
+    FGrille.Panneau()->RafraichirBarres();
   }
-  if (d->FGeometrie.TopLeft.X != colonneGauche) SetLeftCol(colonneGauche);
-  update();
-  d->FDragArme = 0;
+  if (FGrille.Geometrie().TopLeft.X != colonneGauche) FGrille.SetLeftCol(colonneGauche);
+  FGrille.update();
+  FDragArme = 0;
   return resultat;
 }
 

@@ -34,20 +34,20 @@ bool TOrvaneListe::InfosCellColonne(int32_t col, int32_t row, const QRect& recta
   TAbstractInfoColonne* colonne = GetColonneAffichee(col);
   if (!colonne || !LigneArticle(row, numero, false)) return false;
   infos = TypeInfosCell::DefaultInfoCell(rectangle);
-  return DemanderInfosCell(colonne, numero, infos);
+  return d->DemanderInfosCell(colonne, numero, infos);
 }
 
-bool TOrvaneListe::DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos) {
-  const bool demande = std::exchange(d->FDemandeInfosCell, true);
-  const auto fin = qScopeGuard([this, demande] { d->FDemandeInfosCell = demande; });
+bool TOrvaneListe::Prive::DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos) {
+  const bool demande = std::exchange(FDemandeInfosCell, true);
+  const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
   TListVelmoDrawState etat = 0;
   return colonne->GetInfosCell(numero, etat, infos);
 }
 
-bool TOrvaneListe::GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero,
-                                       TypeInfosCell::TypeDrawCell& genre, bool& vide) {
-  const bool demande = std::exchange(d->FDemandeInfosCell, true);
-  const auto fin = qScopeGuard([this, demande] { d->FDemandeInfosCell = demande; });
+bool TOrvaneListe::Prive::GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero,
+                                              TypeInfosCell::TypeDrawCell& genre, bool& vide) {
+  const bool demande = std::exchange(FDemandeInfosCell, true);
+  const auto fin = qScopeGuard([this, demande] { FDemandeInfosCell = demande; });
   try {
     return colonne->GetGenreCell(numero, genre, vide) && genre != TypeInfosCell::dwDefault;
   } catch (const Exception&) {
@@ -63,7 +63,7 @@ bool TOrvaneListe::AEnfants(Cardinal numero) const {
 
 TAbstractInfoColonne* TOrvaneListe::ColonneTri1() const {
   if (!d->FPanneau || d->FPanneau->NombreTris() < 1) return nullptr;
-  for (TAbstractInfoColonne* colonne : d->FColonnesVisibles.Items())
+  for (TAbstractInfoColonne* colonne : FColonnesVisibles.Items())
     if (d->FPanneau->CritereTri(colonne->Nom) == 1) return colonne;
   return nullptr;
 }
@@ -103,31 +103,31 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
   const int32_t rowCreation = d->FGeometrie.FixedRows - 1;
   if (rowCreation < 0 || !RequeteCreation({col, rowCreation})) return;
   const QPointer<TOrvaneListe> garde(this);
-  if (d->FOrdreColonnes.empty()) {
+  if (FOrdreColonnes.empty()) {
     AnnulerSelection();
-    d->FDragArme = kArmeCreation;
+    FDragArme = kArmeCreation;
     MoveCurrent(col, rowCreation, true);
     Click();
     return;
   }
   const TListCoord precedente = d->FCurrent;
   AnnulerSelection();
-  d->FDragArme = kArmeCreation;
-  d->FSaisieCreationEnCours = true;
+  FDragArme = kArmeCreation;
+  FSaisieCreationEnCours = true;
   struct TFinSaisie {
     QPointer<TOrvaneListe> liste;
     ~TFinSaisie() {
       if (!liste) return;
-      liste->d->FSaisieCreationEnCours = false;
-      liste->d->FDragArme = 0;
+      liste->FSaisieCreationEnCours = false;
+      liste->FDragArme = 0;
     }
   } finSaisie{garde};
 
   bool continuer = true;
   size_t rang = 0;
-  while (continuer && rang < d->FOrdreColonnes.size() && isVisible()) {
-    const int32_t numero = d->FOrdreColonnes[rang];
-    if (numero <= 0 || numero > d->FColonnesCreation.Count()) break;
+  while (continuer && rang < FOrdreColonnes.size() && isVisible()) {
+    const int32_t numero = FOrdreColonnes[rang];
+    if (numero <= 0 || numero > FColonnesCreation.Count()) break;
     TAbstractInfoColonne* colonne = GetColonneParNumero(numero);
     const int32_t position = GetPositionAffichageColonne(numero);
     bool editee = false;
@@ -143,8 +143,8 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
           QPointer<TOrvaneListe> liste;
           ~TFinEdition() {
             if (!liste) return;
-            liste->d->FCelluleEdition = {-1, -1};
-            liste->d->FEditionEnCours = false;
+            liste->FCelluleEdition = {-1, -1};
+            liste->FEditionEnCours = false;
           }
         } finEdition{garde};
         colonne->AppliquerProcedureEdition(c.X, c.Y, touche, continuer);
@@ -155,7 +155,7 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
     if (!editee) {
       // A column that cannot be edited is passed over.
       ++rang;
-      if (rang >= d->FOrdreColonnes.size()) continuer = false;
+      if (rang >= FOrdreColonnes.size()) continuer = false;
       continue;
     }
     if (!continuer) break;
@@ -164,8 +164,8 @@ void TOrvaneListe::SaisirLigneCreation(int32_t col) {
       ContinuerEditionParDefaut(c, touche, offset);
     if (offset.X == 0) break;
     const int64_t suivant = static_cast<int64_t>(rang) + offset.X;
-    if (suivant < 0 || suivant >= static_cast<int64_t>(d->FOrdreColonnes.size())) {
-      rang = d->FOrdreColonnes.size();
+    if (suivant < 0 || suivant >= static_cast<int64_t>(FOrdreColonnes.size())) {
+      rang = FOrdreColonnes.size();
       break;
     }
     rang = static_cast<size_t>(suivant);

@@ -30,51 +30,51 @@ constexpr int32_t kPeriodeDefilement = 250;
 
 // --- Timers
 
-void TOrvaneListe::SetMinuterie(int32_t numero, std::unique_ptr<IMinuterie> minuterie) {
-  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
-  auto& place = d->FMinuteries[static_cast<size_t>(numero)];
+void TSurvolListe::SetMinuterie(int32_t numero, std::unique_ptr<IMinuterie> minuterie) {
+  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return;
+  auto& place = FMinuteries[static_cast<size_t>(numero)];
   if (place) place->Arreter();
   place = std::move(minuterie);
   if (place) place->SurExpiration = [this, numero] { TicTimer(numero); };
 }
 
-void TOrvaneListe::ArmerTimer(int32_t numero, int32_t millisecondes) {
-  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
-  if (!d->FMinuteries[static_cast<size_t>(numero)]) SetMinuterie(numero, CreerMinuterie(this));
-  d->FMinuteries[static_cast<size_t>(numero)]->Demarrer(millisecondes);
+void TSurvolListe::ArmerTimer(int32_t numero, int32_t millisecondes) {
+  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return;
+  if (!FMinuteries[static_cast<size_t>(numero)]) SetMinuterie(numero, CreerMinuterie(&FGrille));
+  FMinuteries[static_cast<size_t>(numero)]->Demarrer(millisecondes);
 }
 
-void TOrvaneListe::ArreterTimer(int32_t numero) {
-  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return;
-  if (IMinuterie* minuterie = d->FMinuteries[static_cast<size_t>(numero)].get()) minuterie->Arreter();
+void TSurvolListe::ArreterTimer(int32_t numero) {
+  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return;
+  if (IMinuterie* minuterie = FMinuteries[static_cast<size_t>(numero)].get()) minuterie->Arreter();
 }
 
-bool TOrvaneListe::TimerArme(int32_t numero) const {
-  if (numero < 0 || numero >= static_cast<int32_t>(d->FMinuteries.size())) return false;
-  const IMinuterie* minuterie = d->FMinuteries[static_cast<size_t>(numero)].get();
+bool TSurvolListe::TimerArme(int32_t numero) const {
+  if (numero < 0 || numero >= static_cast<int32_t>(FMinuteries.size())) return false;
+  const IMinuterie* minuterie = FMinuteries[static_cast<size_t>(numero)].get();
   return minuterie && minuterie->Active();
 }
 
-void TOrvaneListe::TicTimer(int32_t numero) {
+void TSurvolListe::TicTimer(int32_t numero) {
   switch (numero) {
     case kTimerSortie: {
       QPoint souris;
-      if (Ecrans().PositionSouris(souris) && rect().contains(mapFromGlobal(souris))) {
+      if (Ecrans().PositionSouris(souris) && FGrille.rect().contains(FGrille.mapFromGlobal(souris))) {
         ArmerTimer(kTimerSortie, kPeriodeSortie);
         return;
       }
       ReinitialiserSurvol();
-      RestaurerEcran();
+      FGrille.RestaurerEcran();
       return;
     }
     case kTimerDefilement:
-      if (!d->FDragActif) return;
+      if (!FGrille.DragControl()) return;
       ArmerTimer(kTimerDefilement, kPeriodeDefilement);
-      DefilerPendantGlisser();
+      FGrille.DefilerPendantGlisser();
       return;
     case kTimerRecherche:
-      ReinitialiserRecherche();
-      RestaurerEcran();
+      FGrille.ReinitialiserRecherche();
+      FGrille.RestaurerEcran();
       return;
     default: return;
   }
@@ -92,13 +92,13 @@ bool TOrvaneListe::EcartYAtteint(int32_t y) const {
 
 // --- Transient marks
 
-void TOrvaneListe::DemarrerSurveillanceSortie() {
-  d->FMarqueEcran = true;
+void TSurvolListe::DemarrerSurveillanceSortie() {
+  FMarqueEcran = true;
   ArmerTimer(kTimerSortie, kPeriodeSortie);
 }
 
-void TOrvaneListe::EffacerMarques() {
-  if (d->FMarqueEcran) RestaurerEcran();
+void TSurvolListe::EffacerMarques() {
+  if (FMarqueEcran) FGrille.RestaurerEcran();
 }
 
 void TOrvaneListe::DessinerMarqueDimensionnement() {
@@ -130,7 +130,7 @@ void TOrvaneListe::DessinerMarqueDimensionnement() {
   } else {
     return;
   }
-  d->FMarqueEcran = true;
+  FMarqueEcran = true;
 }
 
 void TOrvaneListe::DessinerMarqueDeplacement() {
@@ -145,7 +145,7 @@ void TOrvaneListe::DessinerMarqueDeplacement() {
     if (!image.isNull()) canvas.Peintre().drawImage(cible.topLeft(), image);
     canvas.RemplirRectAlpha(kAlphaMarque, cible, clNone, couleur);
   });
-  d->FMarqueEcran = true;
+  FMarqueEcran = true;
 }
 
 // --- Line drags: the source
@@ -193,7 +193,7 @@ void TOrvaneListe::TerminerGlisser(TDragControlObjectEx* objet, QWidget* cible, 
   RelacherDrawControls();
   d->FDragActif = nullptr;
   d->FSouris.AbandonnerDrag();
-  d->FDragArme = 0;
+  FDragArme = 0;
   d->FSouris.OublierPointEnfonce();
   RestaurerEcran();
 }
@@ -240,45 +240,46 @@ void TOrvaneListe::DragOver(TDragControlObjectEx* objet, const QPoint& point, TD
   DragInfos(drag, etat);
   accepter = drag->AcceptDrag();
   RestaurerEcran();
-  if (etat != dsDragLeave) DessinerMarquesDrop(drag, accepter);
+  if (etat != dsDragLeave) d->DessinerMarquesDrop(drag, accepter);
   drag->RecreateImgDrag(this, etat);
 }
 
-void TOrvaneListe::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
+void TOrvaneListe::Prive::DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte) {
   const TDragAction action = drag->LookDragAction();
   if (!(action == dlaChangerPosition || (accepte && (action == dlaDeplacement || action == dlaInsererDedans)))) return;
   QRect zone = drag->OverlayRect;
-  if (zone.isEmpty() && action != dlaDeplacement && d->FDragDestination.X < 0) return;
+  if (zone.isEmpty() && action != dlaDeplacement && FDragDestination.X < 0) return;
   if (zone.isEmpty()) {
     if (action == dlaDeplacement) {
-      zone = rect();
+      zone = FGrille.rect();
     } else {
-      const QRect cellule = CellRect(d->FDragDestination.X, d->FDragDestination.Y, true);
-      zone = (d->FGeometrie.Options & goCellSelect) ? cellule : QRect(0, cellule.top(), width(), cellule.height());
+      const QRect cellule = FGrille.CellRect(FDragDestination.X, FDragDestination.Y, true);
+      zone = (FGeometrie.Options & goCellSelect) ? cellule : QRect(0, cellule.top(), FGrille.width(), cellule.height());
     }
   }
   if (zone.isEmpty()) return;
   const TDragControlOrvane::TDropLinePosition ligne = drag->OverlayLine;
-  const int32_t marge = MettreAEchelleListe(3);
-  const int32_t fleche = MettreAEchelleListe(7);
-  AjouterSurcouche(u"VoileDrop"_qs, zone,
-                   [zone, accepte](TCanvas canvas) { canvas.VoilerRect(zone, accepte ? 1 : 0); });
+  const int32_t marge = FGrille.MettreAEchelleListe(3);
+  const int32_t fleche = FGrille.MettreAEchelleListe(7);
+  FGrille.AjouterSurcouche(u"VoileDrop"_qs, zone,
+                           [zone, accepte](TCanvas canvas) { canvas.VoilerRect(zone, accepte ? 1 : 0); });
   if (ligne == TDragControlOrvane::dlpNone) return;
   const TColor couleur = accepte ? TColor(clGreen) : TColor(clRed);
   const QString nom = ligne == TDragControlOrvane::dlpInside ? u"FlecheDrop"_qs
                       : ligne == TDragControlOrvane::dlpTop  ? u"LigneDropHaut"_qs
                                                              : u"LigneDropBas"_qs;
-  AjouterSurcouche(nom, zone.adjusted(0, -fleche, 0, fleche), [zone, ligne, marge, fleche, couleur](TCanvas canvas) {
-    if (ligne == TDragControlOrvane::dlpInside) {
-      const int32_t taille = std::max(zone.height() - 2 * marge, 1);
-      DrawArrow(canvas, zone.left() + marge, zone.top() + marge, taille, kFlecheDroite, couleur, couleur);
-      return;
-    }
-    const int32_t y = ligne == TDragControlOrvane::dlpTop ? zone.top() : zone.bottom() - 1;
-    canvas.SetBrushColor(CouleurQt(couleur));
-    canvas.FillRect(QRect(zone.left(), y, zone.width(), 2));
-    DrawArrow(canvas, zone.right() - fleche, y - fleche / 2, fleche, kFlecheGauche, couleur, couleur);
-  });
+  FGrille.AjouterSurcouche(
+      nom, zone.adjusted(0, -fleche, 0, fleche), [zone, ligne, marge, fleche, couleur](TCanvas canvas) {
+        if (ligne == TDragControlOrvane::dlpInside) {
+          const int32_t taille = std::max(zone.height() - 2 * marge, 1);
+          DrawArrow(canvas, zone.left() + marge, zone.top() + marge, taille, kFlecheDroite, couleur, couleur);
+          return;
+        }
+        const int32_t y = ligne == TDragControlOrvane::dlpTop ? zone.top() : zone.bottom() - 1;
+        canvas.SetBrushColor(CouleurQt(couleur));
+        canvas.FillRect(QRect(zone.left(), y, zone.width(), 2));
+        DrawArrow(canvas, zone.right() - fleche, y - fleche / 2, fleche, kFlecheGauche, couleur, couleur);
+      });
 }
 
 namespace {

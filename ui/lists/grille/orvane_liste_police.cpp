@@ -27,140 +27,146 @@ int32_t MulDiv(int32_t valeur, int32_t m, int32_t d) {
   return static_cast<int32_t>(std::lround(static_cast<double>(valeur) * m / d));
 }
 
-int32_t TOrvaneListe::TaillePoliceGrille() { return TaillePoliceListe() + d->FTaillePolice - 1; }
+TPoliceGrille::TPoliceGrille(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
 
-void TOrvaneListe::AppliquerPoliceGrille() {
-  const int32_t taille = TaillePoliceGrille();
-  if (font().pointSize() != taille) {
-    QFont police = font();
+TPoliceGrille::~TPoliceGrille() = default;
+
+int32_t TOrvaneListe::TaillePoliceGrille() { return TaillePoliceListe() + FTaillePolice - 1; }
+
+void TPoliceGrille::AppliquerPoliceGrille() {
+  const int32_t taille = FGrille.TaillePoliceGrille();
+  if (FGrille.font().pointSize() != taille) {
+    QFont police = FGrille.font();
     police.setPointSize(taille);
-    setFont(police);
+    FGrille.setFont(police);
   }
-  CanvasDessin().SetFont(PoliceCanvas());
+  FGrille.CanvasDessin().SetFont(FGrille.PoliceCanvas());
 }
 
-void TOrvaneListe::AppliquerPoliceTitreGrille() {
+void TPoliceGrille::AppliquerPoliceTitreGrille() {
   AppliquerPoliceGrille();
-  QFont police = PoliceCanvas();
+  QFont police = FGrille.PoliceCanvas();
   police.setBold(true);
-  CanvasDessin().SetFont(police);
+  FGrille.CanvasDessin().SetFont(police);
 }
 
-void TOrvaneListe::MesurerCaractere() {
+void TPoliceGrille::MesurerCaractere() {
   AppliquerPoliceGrille();
-  const QSize zero = TailleTexte(PoliceCanvas(), u"0"_qs, Resolution());
-  d->FLargeurCaractere = zero.width();
-  d->FHauteurTexte = zero.height();
+  const QSize zero = TailleTexte(FGrille.PoliceCanvas(), u"0"_qs, FGrille.Resolution());
+  FLargeurCaractere = zero.width();
+  FHauteurTexte = zero.height();
 }
 
-void TOrvaneListe::CalculerFacteurs() {
-  QFont police = PoliceCanvas();
+void TPoliceGrille::CalculerFacteurs() {
+  QFont police = FGrille.PoliceCanvas();
   police.setPointSize(TaillePoliceListe());
-  const QSize a = TailleTexte(police, u"0"_qs, Resolution());
-  police.setPointSize(TaillePoliceGrille());
-  const QSize b = TailleTexte(police, u"0"_qs, Resolution());
-  d->FFacteurTaille = a.height() > 0 ? static_cast<double>(b.height()) / a.height() : 1.0;
-  d->FFacteurHauteur = a.width() > 0 ? d->FFacteurTaille * b.width() / a.width() : d->FFacteurTaille;
+  const QSize a = TailleTexte(police, u"0"_qs, FGrille.Resolution());
+  police.setPointSize(FGrille.TaillePoliceGrille());
+  const QSize b = TailleTexte(police, u"0"_qs, FGrille.Resolution());
+  FFacteurTaille = a.height() > 0 ? static_cast<double>(b.height()) / a.height() : 1.0;
+  FFacteurHauteur = a.width() > 0 ? FFacteurTaille * b.width() / a.width() : FFacteurTaille;
 }
 
-void TOrvaneListe::RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut) {
-  d->FGeometrie.DefaultRowHeight = defaut;
-  hauteurs.resize(static_cast<size_t>(d->FGeometrie.RowCount), defaut);
-  d->FGeometrie.Hauteurs.Assigner(std::move(hauteurs), defaut);
+void TPoliceGrille::RemplacerHauteurs(std::vector<int32_t> hauteurs, int32_t defaut) {
+  FAcces.GeometrieModifiable().DefaultRowHeight = defaut;
+  hauteurs.resize(static_cast<size_t>(FAcces.GeometrieModifiable().RowCount), defaut);
+  FAcces.GeometrieModifiable().Hauteurs.Assigner(std::move(hauteurs), defaut);
 }
 
-void TOrvaneListe::AppliquerTaillePolice(int32_t ecart) {
-  if (d->FPanneau && d->FPanneau->ExportMultiListes()) return;
-  if (d->FTaillePolice == 1) {
+void TPoliceGrille::AppliquerTaillePolice(int32_t ecart) {
+  if (FGrille.Panneau() && FGrille.Panneau()->ExportMultiListes()) return;
+  if (FTaillePolice == 1) {
     // The heights of step 1, which every step scales.
     AppliquerPoliceGrille();
-    d->FFacteurTaille = 1.0;
-    d->FFacteurHauteur = 1.0;
+    FFacteurTaille = 1.0;
+    FFacteurHauteur = 1.0;
     MesurerCaractere();
-    d->FHauteurMinLigne = 2 * (MargeCellule() + d->FHauteurTexte);
-    if (d->FGeometrie.Hauteurs.Existe())
-      d->FHauteursLignesBase = d->FGeometrie.Hauteurs.Table();
+    FHauteurMinLigne = 2 * (FGrille.MargeCellule() + FHauteurTexte);
+    if (FAcces.GeometrieModifiable().Hauteurs.Existe())
+      FHauteursLignesBase = FAcces.GeometrieModifiable().Hauteurs.Table();
     else
-      d->FHauteursLignesBase = {d->FGeometrie.DefaultRowHeight};
+      FHauteursLignesBase = {FAcces.GeometrieModifiable().DefaultRowHeight};
   }
-  const int32_t etape = std::clamp(d->FTaillePolice + ecart, 1, kTaillePoliceMax);
-  if (etape == d->FTaillePolice) return;
-  d->FTaillePolice = etape;
+  const int32_t etape = std::clamp(FTaillePolice + ecart, 1, kTaillePoliceMax);
+  if (etape == FTaillePolice) return;
+  FTaillePolice = etape;
   {
-    d->FApplicationTaille = true;
+    FApplicationTaille = true;
     struct TFin {
       bool& drapeau;
       ~TFin() { drapeau = false; }
-    } fin{d->FApplicationTaille};
+    } fin{FApplicationTaille};
     AppliquerPoliceGrille();
     CalculerFacteurs();
     MesurerCaractere();
-    if (d->FGeometrie.Hauteurs.Existe() && !d->FHauteursLignesBase.empty()) {
-      std::vector<int32_t> hauteurs(d->FGeometrie.Hauteurs.Table());
-      const size_t n = std::min(hauteurs.size(), d->FHauteursLignesBase.size());
+    if (FAcces.GeometrieModifiable().Hauteurs.Existe() && !FHauteursLignesBase.empty()) {
+      std::vector<int32_t> hauteurs(FAcces.GeometrieModifiable().Hauteurs.Table());
+      const size_t n = std::min(hauteurs.size(), FHauteursLignesBase.size());
       for (size_t row = 0; row < n; ++row) {
-        const int32_t base = d->FHauteursLignesBase[row];
-        const double facteur = base < d->FHauteurMinLigne ? d->FFacteurTaille : d->FFacteurHauteur;
+        const int32_t base = FHauteursLignesBase[row];
+        const double facteur = base < FHauteurMinLigne ? FFacteurTaille : FFacteurHauteur;
         hauteurs[row] = static_cast<int32_t>(std::lround(base * facteur));
       }
-      RemplacerHauteurs(hauteurs, d->FGeometrie.DefaultRowHeight);
-      RowHeightsChanged();
-      update();
-    } else if (!d->FHauteursLignesBase.empty()) {
-      SetDefaultRowHeight(static_cast<int32_t>(std::lround(d->FHauteursLignesBase.front() * d->FFacteurTaille)));
+      RemplacerHauteurs(hauteurs, FAcces.GeometrieModifiable().DefaultRowHeight);
+      FGrille.RowHeightsChanged();
+      FGrille.update();
+    } else if (!FHauteursLignesBase.empty()) {
+      FGrille.SetDefaultRowHeight(static_cast<int32_t>(std::lround(FHauteursLignesBase.front() * FFacteurTaille)));
     }
   }
-  if (ListeDeroulanteOuverte()) d->FLinkerListBox->Hide();
+  if (FGrille.ListeDeroulanteOuverte()) FGrille.LinkerListBox()->Hide();
 }
 
-void TOrvaneListe::RetablirTaillePolice() {
-  if (d->FTaillePolice == 1) return;
-  d->FTaillePolice = 1;
-  d->FFacteurTaille = 1.0;
-  d->FFacteurHauteur = 1.0;
+void TPoliceGrille::RetablirTaillePolice() {
+  if (FTaillePolice == 1) return;
+  FTaillePolice = 1;
+  FFacteurTaille = 1.0;
+  FFacteurHauteur = 1.0;
   AppliquerPoliceGrille();
   MesurerCaractere();
-  if (d->FHauteursLignesBase.empty()) return;
-  if (d->FGeometrie.Hauteurs.Existe()) {
-    RemplacerHauteurs(d->FHauteursLignesBase, d->FGeometrie.DefaultRowHeight);
-    RowHeightsChanged();
-    update();
+  if (FHauteursLignesBase.empty()) return;
+  if (FAcces.GeometrieModifiable().Hauteurs.Existe()) {
+    RemplacerHauteurs(FHauteursLignesBase, FAcces.GeometrieModifiable().DefaultRowHeight);
+    FGrille.RowHeightsChanged();
+    FGrille.update();
   } else {
-    SetDefaultRowHeight(d->FHauteursLignesBase.front());
+    FGrille.SetDefaultRowHeight(FHauteursLignesBase.front());
   }
 }
 
-bool TOrvaneListe::SuivreResolution(const QEvent* evenement) {
+bool TOrvaneListe::Prive::SuivreResolution(const QEvent* evenement) {
   int32_t ancien = 0;
-  if (!ResolutionChangee(this, evenement, d->FDPIEchelle, ancien)) return false;
-  ChangeScale(d->FDPIEchelle, ancien);
+  if (!ResolutionChangee(&FGrille, evenement, FGrille.FDPIEchelle, ancien)) return false;
+  FGrille.ChangeScale(FGrille.FDPIEchelle, ancien);
   return true;
 }
 
-void TOrvaneListe::ChangeScale(int32_t m, int32_t dpi) {
+void TPoliceGrille::ChangeScale(int32_t m, int32_t dpi) {
   if (dpi <= 0 || m <= 0 || m == dpi) return;
-  DebuterChangementsDifferes();
+  FGrille.DebuterChangementsDifferes();
   struct TFin {
     TOrvaneListe& liste;
     ~TFin() { liste.TerminerChangementsDifferes(); }
-  } fin{*this};
-  if (!(d->FGeometrie.Options & goRowSizing)) {
+  } fin{FGrille};
+  if (!(FAcces.GeometrieModifiable().Options & goRowSizing)) {
     RetablirTaillePolice();
-    std::vector<int32_t> hauteurs(d->FGeometrie.Hauteurs.Table());
+    std::vector<int32_t> hauteurs(FAcces.GeometrieModifiable().Hauteurs.Table());
     for (int32_t& h : hauteurs) h = MulDiv(h, m, dpi);
-    RemplacerHauteurs(hauteurs, MulDiv(d->FGeometrie.DefaultRowHeight, m, dpi));
-    for (int32_t& h : d->FHauteursLignesBase) h = MulDiv(h, m, dpi);
-    HauteursChangees();
+    RemplacerHauteurs(hauteurs, MulDiv(FAcces.GeometrieModifiable().DefaultRowHeight, m, dpi));
+    for (int32_t& h : FHauteursLignesBase) h = MulDiv(h, m, dpi);
+    FAcces.HauteursChangees();
   }
-  if (d->FGeometrie.Options & goColSizing) {
-    for (TAbstractInfoColonne* colonne : d->FColonnesVisibles.Items())
-      if (!colonne->LargeurLuePersistance()) SetLargeurColonne(colonne->Numero, colonne->LargeurDefaultAuDPI());
+  if (FAcces.GeometrieModifiable().Options & goColSizing) {
+    for (TAbstractInfoColonne* colonne : FGrille.ColonnesVisibles().Items())
+      if (!colonne->LargeurLuePersistance()) FGrille.SetLargeurColonne(colonne->Numero, colonne->LargeurDefaultAuDPI());
   } else {
-    for (int32_t& l : d->FGeometrie.Largeurs) l = std::max(MulDiv(l, m, dpi), d->FDefaultMinColWidth);
-    d->FGeometrie.DefaultColWidth = std::max(MulDiv(d->FGeometrie.DefaultColWidth, m, dpi), d->FDefaultMinColWidth);
-    LargeursChangees();
+    for (int32_t& l : FAcces.GeometrieModifiable().Largeurs)
+      l = std::max(MulDiv(l, m, dpi), FGrille.DefaultMinColWidth());
+    FAcces.GeometrieModifiable().DefaultColWidth =
+        std::max(MulDiv(FAcces.GeometrieModifiable().DefaultColWidth, m, dpi), FGrille.DefaultMinColWidth());
+    FAcces.LargeursChangees();
   }
-  d->FEchelleAppliquee = true;
+  FEchelleAppliquee = true;
 }
 
 }  // namespace orvane

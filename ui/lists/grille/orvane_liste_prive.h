@@ -1,8 +1,10 @@
 // The grid's state behind TOrvaneListe::d, for the grid's own sources: the
-// model of sizes (TGeometrieListe), the columns, the selection, the
-// canvases and bitmap, the cell descriptions collected for a column, the
-// drawn controls, the state of the hover, timers and edits, and the parts
-// (mouse, keyboard, search, export) that keep their own.
+// model of sizes (TGeometrieListe), the selection, the canvases and bitmap,
+// the cell descriptions collected for a column, the overlays, the drags,
+// the parts (mouse, keyboard, search, export) that keep their own, and the
+// helpers of the grid's sources, which reach the grid through FGrille. The
+// state of the columns, painters, drawn controls, hover, edit, font steps,
+// look, capture and spy lives in the parts the grid derives from.
 #pragma once
 
 #include "ui/lists/grille/clavier_liste.h"
@@ -19,6 +21,45 @@ struct TOrvaneListe::Prive {
   ~Prive();
   Prive(const Prive&) = delete;
   Prive& operator=(const Prive&) = delete;
+
+  // --- Helpers of the grid's own sources
+  // The table is being destroyed: the layout goes to the display service's store, then detach.
+  void SurLiberationTable();
+  void SurModificationTable(std::span<const Cardinal> numeros, TypeGenreModificationXi genre);
+  void SauverDansUtilitaire();
+  // Marks the changes (TypeChangementDiffere bits) inside the bracket, else applies them and repaints.
+  void AppliquerOuDifferer(uint8_t changements);
+  // The column asked for its description of the article's cell (infos
+  // holds the starting description), with FDemandeInfosCell set meanwhile.
+  bool DemanderInfosCell(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell& infos);
+  // At least the client size (wider when asked: the bitmap keeps a wider size until the client grows).
+  void AjusterBitmap(int32_t largeur = 0);
+  void PeindrePasse();
+  void DessinerTitresTries(const TypeInfosDessinGrille& infos);
+  void SupprimerBoutonsSourceHtml();
+  void CreerBoutonsSourceHtml();
+  void MarquerEspionCellule(int32_t col, int32_t row, const QRect& rectangle);
+  void DessinerCelluleCumul(const TypeInfosDessinGrille& infosDessin, TAbstractInfoColonne* colonne, int32_t col,
+                            int32_t row, const QRect& rectangle, TListVelmoDrawState etat, const TypeInfoCumul& cumul,
+                            TypeInfosCell& infos);
+  QString TableColonnesDebug(const std::vector<TAbstractInfoColonne*>& colonnes, int32_t premierRang,
+                             bool affichees) const;
+  // Only the line widths, the fixed limits, the extent and the client size
+  // (what a point-to-cell lookup reads).
+  void RemplirLimites(TypeInfosDessinGrille& infos, int32_t largeur, int32_t hauteur) const;
+  // At a change of screen: ChangeScale from the last resolution to the new one; whether it changed.
+  bool SuivreResolution(const QEvent* evenement);
+  void DessinerMarquesDrop(TDragControlOrvane* drag, bool accepte);
+  // The kind the column tells for the article's cell without describing it
+  // (GetGenreCell; false when it does not, raises or tells dwDefault).
+  bool GenreCelluleArticle(TAbstractInfoColonne* colonne, Cardinal numero, TypeInfosCell::TypeDrawCell& genre,
+                           bool& vide);
+  // In a capture: the row's description as the collection reads it, the
+  // column's own (article 0: none) else the painted cell's.
+  void DecrireCelluleCapturee(const TypeInfosDessinGrille& infosDessin, int32_t col, int32_t row, Cardinal article,
+                              TypeInfosCell& infos);
+
+  TOrvaneListe& FGrille;
 
   IRelaisPanneauListe* FPanneau;
   // Counts, sizes, lines and the top-left cell, with their arithmetic.
@@ -46,34 +87,13 @@ struct TOrvaneListe::Prive {
   bool FAvecColonneCoche = false;
   int32_t FNombreNiveaux = 0;
   double FRatioPolice = 1.0;
-  // The font-size steps' factor on every scaled size.
-  double FFacteurTaille = 1.0;
-  TColor FCouleurFond = 0;
-  TJeuxCouleurs FJeuCouleurs;
-  std::array<TColor, kNombreCouleurs> FCouleurs{};
-  TCouleursEtat FCouleursEtats{};
-  TTableInfoColonneOrdreCreation FColonnesCreation;
-  TTableInfoColonneOrdonnee FColonnesOrdonnees;
-  TTableInfoColonneOrdonnee FColonnesVisibles;
-  std::vector<int32_t> FOrdreColonnes;
-  // Made on first use.
-  std::unique_ptr<QHash<QString, Cardinal>> FNumerosParNom;
-  std::unique_ptr<QHash<int32_t, QString>> FNomsParNumero;
   IPtr<IInterfaceurListe> FInterfaceur;
   IPtr<IInstanciateurInfoColonne> FInstanciateurInfoColonne;
   IPtr<IUtilitaireAffichageColonneStr> FUtilitaireAffichageColonne;
-  std::vector<std::unique_ptr<TDrawControl>> FDrawControls;
-  // The zones of the panel's controls (the others are the grid's).
-  QHash<const TDrawControl*, TypeZoneControle> FZonesPanneau;
-  std::unique_ptr<TAutoCloseListBoxAbstractLinker> FLinkerListBox;
-  std::optional<TCanvas> FCanvasControles;
-  int32_t FProfondeurCanvasControles = 0;
   bool FDemandeInfosCell = false;
   QImage FBitmap;
   std::optional<TCanvas> FCanvasBitmap;
-  std::optional<TCanvas> FCanvasCapture;
   std::optional<TCanvas> FCanvasSubstitut;
-  std::unique_ptr<TCanvasExportCSV> FCanvasExportCSV;
   // The descriptions read for FColonneInfosCellules, in the order read
   // (room kept for every row, so that reading more moves none), and each
   // row's place among them, -1 while only its kind was counted.
@@ -84,24 +104,7 @@ struct TOrvaneListe::Prive {
   TypeInfosCell::TypeDrawCell FTypeDessinDominant = TypeInfosCell::dwDefault;
   // The column FInfosCellules describes, -1 once the column or the data changed.
   int32_t FColonneInfosCellules = -1;
-  QStringList FBalisesDessin;
-  QStringList FMotsRecherches;
-  std::vector<TypeDrawHint> FDrawHints;
-  TColor FCouleurSelection = clHighlight;
   bool FAjustementSurCellule = false;
-  std::function<void(const QString&)> FEspionDessin;
-  TSurDessin FSurDessin;
-  std::unique_ptr<THtmlDocument> FHtmlDocMesure;
-  std::vector<THtmlDocument*> FHtmlDocs;
-  TVelmoDrawCellEvent FOnDrawCell;
-  std::function<bool()> FOnDrawCellActif;
-  QString FLibelleCreationCourt;
-  QString FLibelleCreationLong;
-  TColor FCouleurLignes = 0;
-  TColor FCouleurLignesFixes = 0;
-  TColor FFixedColor = 0;
-  TColor FCouleurFondNonEditable = 0;
-  bool FVoileDesactive = false;
   bool FDessinEnCours = false;
   int32_t FDessinsImbriques = 0;
   TListVelmoDrawState FEtatAlternance = gdAlternate1;
@@ -112,46 +115,16 @@ struct TOrvaneListe::Prive {
   };
   std::vector<TSurcoucheNommee> FSurcouches;
   int64_t FNombreDrawCell = 0;
-  int32_t FProfondeurBalise = 0;
-  QStringList FEspionNoms;
-  int32_t FEspionMaximum = 0;
-  TListCoord FPireCellule{-1, -1};
-  // Cell editing.
-  uint8_t FDragArme = 0;
-  bool FSaisieCreationEnCours = false;
-  bool FEditionEnCours = false;
-  TListCoord FCelluleEdition{-1, -1};
-  QRect FRectEdition;
-  QRect FRectEditionEcran;
-  QPointer<QMenu> FMenuContextuel;
   // The keyboard, the mouse and the type-ahead search.
   TClavierListe FClavier;
   TSourisListe FSouris;
   TRechercheListe FRecherche;
-  // Font-size steps.
-  int32_t FTaillePolice = 1;
-  std::vector<int32_t> FHauteursLignesBase;
-  double FFacteurHauteur = 1.0;
-  int32_t FHauteurMinLigne = 0;
-  bool FApplicationTaille = false;
-  bool FEchelleAppliquee = false;
-  int32_t FLargeurCaractere = 0;
-  int32_t FHauteurTexte = 0;
-  int32_t FDPIEchelle = 0;
   // Hover, marks, timers and drops.
-  TListCoord FCelluleSurvolee{-1, -1};
-  QRect FRectSurvol;
-  uint8_t FSurvol = 0;
-  TDrawControl* FDrawControlSurvol = nullptr;
-  bool FMarqueEcran = false;
-  std::array<std::unique_ptr<IMinuterie>, 5> FMinuteries;
   TSurDessinDimensionnement FSurDessinDimensionnement;
   TDragControlOrvane* FDragActif = nullptr;
   // What only the overlays changed since the last paint: the cells are not painted again there.
   QRegion FZonesSurcouches;
   bool FBitmapPeint = false;
-  // The resolution while the cells are captured (0: asked of the screen).
-  int32_t FResolutionCapture = 0;
   bool FDebutDragEnCours = false;
   bool FReevaluerDrag = false;
   // The list panel's properties (crDrag by default).
@@ -186,17 +159,6 @@ class TOrvaneListe::TBaliseDessin {
   ~TBaliseDessin();
   TBaliseDessin(const TBaliseDessin&) = delete;
   TBaliseDessin& operator=(const TBaliseDessin&) = delete;
-
- private:
-  TOrvaneListe& FListe;
-};
-
-class TOrvaneListe::TGardeCanvasControles {
- public:
-  explicit TGardeCanvasControles(TOrvaneListe& liste);
-  ~TGardeCanvasControles();
-  TGardeCanvasControles(const TGardeCanvasControles&) = delete;
-  TGardeCanvasControles& operator=(const TGardeCanvasControles&) = delete;
 
  private:
   TOrvaneListe& FListe;

@@ -103,22 +103,22 @@ QRect TOrvaneListe::RectIndicateurDeplacement() const { return d->FSouris.RectIn
 
 TypeEtatGrille TOrvaneListe::EtatCurseur() const { return d->FSouris.EtatCurseur(); }
 
-const TJeuxCouleurs& TOrvaneListe::JeuCouleurs() const { return d->FJeuCouleurs; }
+const TJeuxCouleurs& TApparenceGrille::JeuCouleurs() const { return FJeuCouleurs; }
 
-TColor TOrvaneListe::Couleur(int32_t indice) const { return d->FCouleurs[static_cast<size_t>(indice)]; }
+TColor TApparenceGrille::Couleur(int32_t indice) const { return FCouleurs[static_cast<size_t>(indice)]; }
 
-const TCouleursEtat& TOrvaneListe::CouleursEtats() const { return d->FCouleursEtats; }
+const TCouleursEtat& TApparenceGrille::CouleursEtats() const { return FCouleursEtats; }
 
-void TOrvaneListe::SetCouleursEtats(const TCouleursEtat& couleurs) {
-  d->FCouleursEtats = couleurs;
-  update();
+void TApparenceGrille::SetCouleursEtats(const TCouleursEtat& couleurs) {
+  FCouleursEtats = couleurs;
+  FGrille.update();
 }
 
-TColor TOrvaneListe::CouleurFond() const { return d->FCouleurFond; }
+TColor TApparenceGrille::CouleurFond() const { return FCouleurFond; }
 
-void TOrvaneListe::SetCouleurFond(TColor couleur) {
-  d->FCouleurFond = couleur;
-  update();
+void TApparenceGrille::SetCouleurFond(TColor couleur) {
+  FCouleurFond = couleur;
+  FGrille.update();
 }
 
 int32_t TOrvaneListe::TailleBoutonCumul() const {
@@ -164,27 +164,27 @@ bool TOrvaneListe::SelectionClicDroit() const { return d->FSelectionClicDroit; }
 
 void TOrvaneListe::SetSelectionClicDroit(bool valeur) { d->FSelectionClicDroit = valeur; }
 
-int32_t TOrvaneListe::NombreColonnes() const { return d->FColonnesCreation.Count(); }
+int32_t TColonnesGrille::NombreColonnes() const { return FColonnesCreation.Count(); }
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneParNom(const QString& nom) const {
-  return d->FColonnesOrdonnees.GetByNom(nom);
+TAbstractInfoColonne* TColonnesGrille::GetColonneParNom(const QString& nom) const {
+  return FColonnesOrdonnees.GetByNom(nom);
 }
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneParNumero(int32_t numero) const {
-  return d->FColonnesCreation.GetByNumero(numero);
+TAbstractInfoColonne* TColonnesGrille::GetColonneParNumero(int32_t numero) const {
+  return FColonnesCreation.GetByNumero(numero);
 }
 
-TAbstractInfoColonne* TOrvaneListe::GetColonneAfficheeParNom(const QString& nom) const {
-  return d->FColonnesVisibles.GetByNom(nom);
+TAbstractInfoColonne* TColonnesGrille::GetColonneAfficheeParNom(const QString& nom) const {
+  return FColonnesVisibles.GetByNom(nom);
 }
 
-const std::vector<int32_t>& TOrvaneListe::OrdreColonnes() const { return d->FOrdreColonnes; }
+const std::vector<int32_t>& TColonnesGrille::OrdreColonnes() const { return FOrdreColonnes; }
 
-const TTableInfoColonneOrdreCreation& TOrvaneListe::ColonnesCreation() const { return d->FColonnesCreation; }
+const TTableInfoColonneOrdreCreation& TColonnesGrille::ColonnesCreation() const { return FColonnesCreation; }
 
-const TTableInfoColonneOrdonnee& TOrvaneListe::ColonnesOrdonnees() const { return d->FColonnesOrdonnees; }
+const TTableInfoColonneOrdonnee& TColonnesGrille::ColonnesOrdonnees() const { return FColonnesOrdonnees; }
 
-const TTableInfoColonneOrdonnee& TOrvaneListe::ColonnesVisibles() const { return d->FColonnesVisibles; }
+const TTableInfoColonneOrdonnee& TColonnesGrille::ColonnesVisibles() const { return FColonnesVisibles; }
 
 void TOrvaneListe::SetInstanciateurInfoColonne(IInstanciateurInfoColonne* instanciateur) {
   d->FInstanciateurInfoColonne = instanciateur;
@@ -194,26 +194,28 @@ void TOrvaneListe::SetUtilitaireAffichageColonne(IUtilitaireAffichageColonneStr*
   d->FUtilitaireAffichageColonne = utilitaire;
 }
 
-TCanvasExportCSV* TOrvaneListe::CanvasExportCSV() const { return d->FCanvasExportCSV.get(); }
+TCanvasExportCSV* TCaptureGrille::CanvasExportCSV() const { return FCanvasExportCSV.get(); }
 
-bool TOrvaneListe::EstModeHint() const { return d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meHint; }
+bool TCaptureGrille::EstModeHint() const { return FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meHint; }
 
-bool TOrvaneListe::EstModeCalcSize() const {
-  return d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meCalcSize;
+bool TCaptureGrille::EstModeCalcSize() const {
+  return FCanvasExportCSV && FCanvasExportCSV->ModeExport() == meCalcSize;
 }
 
 TypeInfosCell::TypeDrawCell TOrvaneListe::TypeDessinDominant() const { return d->FTypeDessinDominant; }
 
-const QStringList& TOrvaneListe::BalisesDessin() const { return d->FBalisesDessin; }
+const QStringList& TEspionPeintures::BalisesDessin() const { return FBalisesDessin; }
 
-void TOrvaneListe::SetEspionDessin(std::function<void(const QString&)> espion) { d->FEspionDessin = std::move(espion); }
+void TEspionPeintures::SetEspionDessin(std::function<void(const QString&)> espion) {
+  FEspionDessin = std::move(espion);
+}
 
-void TOrvaneListe::SetCanvasCapture(std::optional<TCanvas> canvas) { d->FCanvasCapture = std::move(canvas); }
+void TOrvaneListe::SetCanvasCapture(std::optional<TCanvas> canvas) { FCanvasCapture = std::move(canvas); }
 
 void TOrvaneListe::SetCanvasSubstitut(std::optional<TCanvas> canvas) { d->FCanvasSubstitut = std::move(canvas); }
 
 const QImage& TOrvaneListe::Bitmap() {
-  AjusterBitmap();
+  d->AjusterBitmap();
   return d->FBitmap;
 }
 
@@ -225,48 +227,48 @@ const TListCoord& TOrvaneListe::CelluleDrag() const { return d->FCelluleDrag; }
 
 const TListCoord& TOrvaneListe::DragDestination() const { return d->FDragDestination; }
 
-TColor TOrvaneListe::CouleurSelection() const { return d->FCouleurSelection; }
+TColor TPeintresCellules::CouleurSelection() const { return FCouleurSelection; }
 
-const QStringList& TOrvaneListe::MotsRecherches() const { return d->FMotsRecherches; }
+const QStringList& TPeintresCellules::MotsRecherches() const { return FMotsRecherches; }
 
-const std::vector<TypeDrawHint>& TOrvaneListe::DrawHints() const { return d->FDrawHints; }
+const std::vector<TypeDrawHint>& TPeintresCellules::DrawHints() const { return FDrawHints; }
 
-void TOrvaneListe::ViderDrawHints() { d->FDrawHints.clear(); }
+void TPeintresCellules::ViderDrawHints() { FDrawHints.clear(); }
 
-void TOrvaneListe::SetSurDessin(TSurDessin surDessin) { d->FSurDessin = std::move(surDessin); }
+void TApparenceGrille::SetSurDessin(TSurDessin surDessin) { FSurDessin = std::move(surDessin); }
 
-const TOrvaneListe::TSurDessin& TOrvaneListe::SurDessin() const { return d->FSurDessin; }
+const TApparenceGrille::TSurDessin& TApparenceGrille::SurDessin() const { return FSurDessin; }
 
-void TOrvaneListe::SetOnDrawCell(TVelmoDrawCellEvent evenement, std::function<bool()> actif) {
-  d->FOnDrawCell = std::move(evenement);
-  d->FOnDrawCellActif = std::move(actif);
+void TApparenceGrille::SetOnDrawCell(TVelmoDrawCellEvent evenement, std::function<bool()> actif) {
+  FOnDrawCell = std::move(evenement);
+  FOnDrawCellActif = std::move(actif);
 }
 
-bool TOrvaneListe::AvecOnDrawCell() const { return d->FOnDrawCell && (!d->FOnDrawCellActif || d->FOnDrawCellActif()); }
+bool TApparenceGrille::AvecOnDrawCell() const { return FOnDrawCell && (!FOnDrawCellActif || FOnDrawCellActif()); }
 
-QString TOrvaneListe::LibelleCreationCourt() const { return d->FLibelleCreationCourt; }
+QString TApparenceGrille::LibelleCreationCourt() const { return FLibelleCreationCourt; }
 
-QString TOrvaneListe::LibelleCreationLong() const { return d->FLibelleCreationLong; }
+QString TApparenceGrille::LibelleCreationLong() const { return FLibelleCreationLong; }
 
-TColor TOrvaneListe::CouleurLignes() const { return d->FCouleurLignes; }
+TColor TApparenceGrille::CouleurLignes() const { return FCouleurLignes; }
 
-void TOrvaneListe::SetCouleurLignes(TColor couleur) { d->FCouleurLignes = couleur; }
+void TApparenceGrille::SetCouleurLignes(TColor couleur) { FCouleurLignes = couleur; }
 
-TColor TOrvaneListe::CouleurLignesFixes() const { return d->FCouleurLignesFixes; }
+TColor TApparenceGrille::CouleurLignesFixes() const { return FCouleurLignesFixes; }
 
-void TOrvaneListe::SetCouleurLignesFixes(TColor couleur) { d->FCouleurLignesFixes = couleur; }
+void TApparenceGrille::SetCouleurLignesFixes(TColor couleur) { FCouleurLignesFixes = couleur; }
 
-TColor TOrvaneListe::FixedColor() const { return d->FFixedColor; }
+TColor TApparenceGrille::FixedColor() const { return FFixedColor; }
 
-void TOrvaneListe::SetFixedColor(TColor couleur) { d->FFixedColor = couleur; }
+void TApparenceGrille::SetFixedColor(TColor couleur) { FFixedColor = couleur; }
 
-TColor TOrvaneListe::CouleurFondNonEditable() const { return d->FCouleurFondNonEditable; }
+TColor TApparenceGrille::CouleurFondNonEditable() const { return FCouleurFondNonEditable; }
 
-void TOrvaneListe::SetCouleurFondNonEditable(TColor couleur) { d->FCouleurFondNonEditable = couleur; }
+void TApparenceGrille::SetCouleurFondNonEditable(TColor couleur) { FCouleurFondNonEditable = couleur; }
 
-bool TOrvaneListe::VoileDesactive() const { return d->FVoileDesactive; }
+bool TApparenceGrille::VoileDesactive() const { return FVoileDesactive; }
 
-void TOrvaneListe::SetVoileDesactive(bool valeur) { d->FVoileDesactive = valeur; }
+void TApparenceGrille::SetVoileDesactive(bool valeur) { FVoileDesactive = valeur; }
 
 bool TOrvaneListe::DessinEnCours() const { return d->FDessinEnCours; }
 
@@ -274,57 +276,59 @@ int32_t TOrvaneListe::DessinsImbriques() const { return d->FDessinsImbriques; }
 
 TListVelmoDrawState TOrvaneListe::EtatAlternance() const { return d->FEtatAlternance; }
 
-const std::vector<THtmlDocument*>& TOrvaneListe::HtmlDocs() const { return d->FHtmlDocs; }
+const std::vector<THtmlDocument*>& TPeintresCellules::HtmlDocs() const { return FHtmlDocs; }
 
 int64_t TOrvaneListe::NombreDrawCell() const { return d->FNombreDrawCell; }
 
-const QStringList& TOrvaneListe::EspionNoms() const { return d->FEspionNoms; }
+const QStringList& TEspionPeintures::EspionNoms() const { return FEspionNoms; }
 
-int32_t TOrvaneListe::EspionMaximum() const { return d->FEspionMaximum; }
+int32_t TEspionPeintures::EspionMaximum() const { return FEspionMaximum; }
 
-void TOrvaneListe::SetEspionMaximum(int32_t valeur) { d->FEspionMaximum = valeur; }
+void TEspionPeintures::SetEspionMaximum(int32_t valeur) { FEspionMaximum = valeur; }
 
-TListCoord TOrvaneListe::PireCellule() const { return d->FPireCellule; }
+TListCoord TEspionPeintures::PireCellule() const { return FPireCellule; }
 
-uint8_t TOrvaneListe::DragArme() const { return d->FDragArme; }
+uint8_t TEditionGrille::DragArme() const { return FDragArme; }
 
-bool TOrvaneListe::SaisieCreationEnCours() const { return d->FSaisieCreationEnCours; }
+bool TEditionGrille::SaisieCreationEnCours() const { return FSaisieCreationEnCours; }
 
-void TOrvaneListe::SetSaisieCreationEnCours(bool valeur) { d->FSaisieCreationEnCours = valeur; }
+void TEditionGrille::SetSaisieCreationEnCours(bool valeur) { FSaisieCreationEnCours = valeur; }
 
-bool TOrvaneListe::EditionEnCours() const { return d->FEditionEnCours; }
+bool TEditionGrille::EditionEnCours() const { return FEditionEnCours; }
 
-TListCoord TOrvaneListe::CelluleEdition() const { return d->FCelluleEdition; }
+TListCoord TEditionGrille::CelluleEdition() const { return FCelluleEdition; }
 
-QRect TOrvaneListe::RectEdition() const { return d->FRectEdition; }
+QRect TEditionGrille::RectEdition() const { return FRectEdition; }
 
-QRect TOrvaneListe::RectEditionEcran() const { return d->FRectEditionEcran; }
+QRect TEditionGrille::RectEditionEcran() const { return FRectEditionEcran; }
 
-QMenu* TOrvaneListe::MenuContextuel() const { return d->FMenuContextuel; }
+QMenu* TEditionGrille::MenuContextuel() const { return FMenuContextuel; }
 
-void TOrvaneListe::SetMenuContextuel(QMenu* menu) { d->FMenuContextuel = menu; }
+void TEditionGrille::SetMenuContextuel(QMenu* menu) { FMenuContextuel = menu; }
 
 QString TOrvaneListe::HrefSurvol() const { return d->FSouris.HrefSurvol().value_or(QString()); }
 
 bool TOrvaneListe::EstEditable() { return d->FEditable; }
 
-bool TOrvaneListe::EnSaisieLigne() { return d->FDragArme == kArmeEdition || d->FDragArme == kArmeCreation; }
+bool TOrvaneListe::EnSaisieLigne() { return FDragArme == kArmeEdition || FDragArme == kArmeCreation; }
 
-const std::vector<std::unique_ptr<TDrawControl>>& TOrvaneListe::DrawControls() const { return d->FDrawControls; }
+const std::vector<std::unique_ptr<TDrawControl>>& TControlesDessinesGrille::DrawControls() const {
+  return FDrawControls;
+}
 
-TAutoCloseListBoxAbstractLinker* TOrvaneListe::LinkerListBox() const { return d->FLinkerListBox.get(); }
+TAutoCloseListBoxAbstractLinker* TControlesDessinesGrille::LinkerListBox() const { return FLinkerListBox.get(); }
 
 bool TOrvaneListe::DemandeInfosCell() const { return d->FDemandeInfosCell; }
 
-uint8_t TOrvaneListe::Survol() const { return d->FSurvol; }
+uint8_t TSurvolListe::Survol() const { return FSurvol; }
 
-TListCoord TOrvaneListe::CelluleSurvolee() const { return d->FCelluleSurvolee; }
+TListCoord TSurvolListe::CelluleSurvolee() const { return FCelluleSurvolee; }
 
-QRect TOrvaneListe::RectSurvol() const { return d->FRectSurvol; }
+QRect TSurvolListe::RectSurvol() const { return FRectSurvol; }
 
-TDrawControl* TOrvaneListe::DrawControlSurvol() const { return d->FDrawControlSurvol; }
+TDrawControl* TSurvolListe::DrawControlSurvol() const { return FDrawControlSurvol; }
 
-bool TOrvaneListe::MarqueEcran() const { return d->FMarqueEcran; }
+bool TSurvolListe::MarqueEcran() const { return FMarqueEcran; }
 
 void TOrvaneListe::OublierPointEnfonce() { d->FSouris.OublierPointEnfonce(); }
 
@@ -380,19 +384,19 @@ int32_t TOrvaneListe::ColonneRecherche() const { return d->FRecherche.Colonne();
 
 const TMatchParse& TOrvaneListe::MeilleurResultat() const { return d->FRecherche.MeilleurResultat(); }
 
-int32_t TOrvaneListe::TaillePolice() const { return d->FTaillePolice; }
+int32_t TPoliceGrille::TaillePolice() const { return FTaillePolice; }
 
-int32_t TOrvaneListe::LargeurCaractere() const { return d->FLargeurCaractere; }
+int32_t TPoliceGrille::LargeurCaractere() const { return FLargeurCaractere; }
 
-int32_t TOrvaneListe::HauteurCaractere() const { return d->FHauteurTexte; }
+int32_t TPoliceGrille::HauteurCaractere() const { return FHauteurTexte; }
 
-double TOrvaneListe::FacteurTaille() const { return d->FFacteurTaille; }
+double TPoliceGrille::FacteurTaille() const { return FFacteurTaille; }
 
-double TOrvaneListe::FacteurHauteur() const { return d->FFacteurHauteur; }
+double TPoliceGrille::FacteurHauteur() const { return FFacteurHauteur; }
 
-int32_t TOrvaneListe::HauteurMinLigne() const { return d->FHauteurMinLigne; }
+int32_t TPoliceGrille::HauteurMinLigne() const { return FHauteurMinLigne; }
 
-const std::vector<int32_t>& TOrvaneListe::HauteursLignesBase() const { return d->FHauteursLignesBase; }
+const std::vector<int32_t>& TPoliceGrille::HauteursLignesBase() const { return FHauteursLignesBase; }
 
 void TOrvaneListe::SetHintCursor(TCursor curseur) { d->FHintCursor = curseur; }
 
@@ -414,7 +418,7 @@ std::vector<TListCoord>& TOrvaneListe::CellulesModifiables() { return d->FCellul
 
 void TOrvaneListe::SetAncreSelection(int32_t ligne) { d->FAncreSelection = ligne; }
 
-void TOrvaneListe::SetDragArme(uint8_t arme) { d->FDragArme = arme; }
+void TOrvaneListe::SetDragArme(uint8_t arme) { FDragArme = arme; }
 
 void TOrvaneListe::SetCelluleDrag(const TListCoord& cellule) { d->FCelluleDrag = cellule; }
 
@@ -426,6 +430,10 @@ bool TOrvaneListe::InfosCellulesCompletes() const {
   return d->FRangsInfosCellules.size() == static_cast<size_t>(d->FGeometrie.RowCount);
 }
 
-bool TOrvaneListe::EspionDessinActif() const { return static_cast<bool>(d->FEspionDessin); }
+bool TOrvaneListe::EspionDessinActif() const { return static_cast<bool>(FEspionDessin); }
+
+bool TOrvaneListe::CanvasRemplace() const { return d->FCanvasSubstitut || FCanvasCapture; }
+
+bool TOrvaneListe::CaptureEnCours() const { return FCanvasCapture.has_value(); }
 
 }  // namespace orvane

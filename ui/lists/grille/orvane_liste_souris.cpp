@@ -35,7 +35,7 @@ bool TOrvaneListe::InfosCelluleDonnees(const TListCoord& cellule, TypeInfosCell&
 QString TOrvaneListe::TexteHint(const QPoint& point) {
   QString texte;
   // The title of the HTML node under the point, or of its parents.
-  for (THtmlDocument* document : d->FHtmlDocs) {
+  for (THtmlDocument* document : FHtmlDocs) {
     const THtmlContent* noeud = nullptr;
     if (!document->HitTest(point, noeud)) continue;
     for (; noeud && texte.isEmpty(); noeud = noeud->Parent()) texte = noeud->Title();
@@ -44,7 +44,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
   // The zones the painters registered, the last first: a picture's at once.
   if (texte.isEmpty()) {
     const TypeDrawHint* premiere = nullptr;
-    for (auto zone = d->FDrawHints.rbegin(); zone != d->FDrawHints.rend(); ++zone) {
+    for (auto zone = FDrawHints.rbegin(); zone != FDrawHints.rend(); ++zone) {
       if (!zone->FRect.contains(point)) continue;
       if (zone->FPicto) {
         premiere = &*zone;
@@ -59,7 +59,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
   if (EspionStructurePeintures()) {
     const TListCoord cellule = MouseCoord(point.x(), point.y());
     ReafficherCelluleEspion(cellule);
-    if (!d->FEspionNoms.isEmpty()) texte += (texte.isEmpty() ? QString() : u"\n"_qs) + d->FEspionNoms.join(u" > "_qs);
+    if (!FEspionNoms.isEmpty()) texte += (texte.isEmpty() ? QString() : u"\n"_qs) + FEspionNoms.join(u" > "_qs);
   }
   return texte;
 }
@@ -67,7 +67,7 @@ QString TOrvaneListe::TexteHint(const QPoint& point) {
 bool TOrvaneListe::event(QEvent* evenement) {
   if (evenement->type() == QEvent::ScreenChangeInternal) {
     const bool traite = QWidget::event(evenement);
-    SuivreResolution(evenement);
+    d->SuivreResolution(evenement);
     return traite;
   }
   if (evenement->type() != QEvent::ToolTip) return QWidget::event(evenement);
@@ -116,13 +116,13 @@ bool TOrvaneListe::AfficherMenuContextuel(QPoint point, QMenu* menu) {
 }
 
 void TOrvaneListe::contextMenuEvent(QContextMenuEvent* evenement) {
-  if (!d->FMenuContextuel) {
+  if (!FMenuContextuel) {
     QWidget::contextMenuEvent(evenement);
     return;
   }
   evenement->accept();
   const QPoint point = evenement->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : evenement->globalPos();
-  SousGardeSouris(this, [&] { AfficherMenuContextuel(point, d->FMenuContextuel); });
+  SousGardeSouris(this, [&] { AfficherMenuContextuel(point, FMenuContextuel); });
 }
 
 // --- Events

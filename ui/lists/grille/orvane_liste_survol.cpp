@@ -30,6 +30,10 @@ constexpr int32_t kAlphaSurvol = 30;
 
 }  // namespace
 
+TSurvolListe::TSurvolListe(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
+
+TSurvolListe::~TSurvolListe() = default;
+
 // --- State
 
 bool TOrvaneListe::ControleEnfant() const {
@@ -41,7 +45,7 @@ bool TOrvaneListe::ControleEnfant() const {
 }
 
 void TOrvaneListe::RestaurerEcran() {
-  d->FMarqueEcran = false;
+  FMarqueEcran = false;
   QRegion zone;
   bool tout = false;
   for (const Prive::TSurcoucheNommee& surcouche : d->FSurcouches) {
@@ -58,8 +62,8 @@ void TOrvaneListe::RestaurerEcran() {
   }
   if (!d->FRecherche.Saisie().isEmpty() && d->FRecherche.Colonne() >= 0)
     AjouterSurcouche(u"CadreRecherche"_qs, QRect(), [this](TCanvas canvas) { DessinerCadreRecherche(canvas); });
-  const bool controleChaud = d->FDrawControlSurvol != nullptr;
-  d->FDrawControlSurvol = nullptr;
+  const bool controleChaud = FDrawControlSurvol != nullptr;
+  FDrawControlSurvol = nullptr;
   if (!d->FSouris.CurseurMainAffiche() && d->FSouris.EtatCurseur() == TypeEtatGrille::egNormal)
     setCursor(CurseurEcran(d->FNormalCursor));
   if (controleChaud && !d->FDessinEnCours && isVisible()) {
@@ -68,39 +72,39 @@ void TOrvaneListe::RestaurerEcran() {
   }
 }
 
-void TOrvaneListe::ReinitialiserSurvol() {
-  d->FSurvol = 0;
-  d->FRectSurvol = {};
-  d->FCelluleSurvolee = {-1, -1};
+void TSurvolListe::ReinitialiserSurvol() {
+  FSurvol = 0;
+  FRectSurvol = {};
+  FCelluleSurvolee = {-1, -1};
   ArreterTimer(kTimerSortie);
-  for (const std::unique_ptr<TDrawControl>& controle : d->FDrawControls)
-    if (controle->Hot() && !EstZonePanneau(ZoneDrawControl(controle.get())))
+  for (const std::unique_ptr<TDrawControl>& controle : FGrille.DrawControls())
+    if (controle->Hot() && !EstZonePanneau(FGrille.ZoneDrawControl(controle.get())))
       controle->SetMouseOver(false, controle->CharSize());
 }
 
-void TOrvaneListe::EffacerSurvol() {
-  if (d->FSurvol == 0 && d->FSurcouches.empty()) return;
-  d->FSurvol = 0;
-  d->FRectSurvol = {};
-  RestaurerEcran();
+void TSurvolListe::EffacerSurvol() {
+  if (FSurvol == 0 && !FAcces.SurcouchesAffichees()) return;
+  FSurvol = 0;
+  FRectSurvol = {};
+  FGrille.RestaurerEcran();
 }
 
-void TOrvaneListe::TeinterSurvol(const QRect& rectangle) {
+void TSurvolListe::TeinterSurvol(const QRect& rectangle) {
   if (rectangle.isEmpty()) return;
-  const TColor couleur = CouleurSelectionListe();
-  AjouterSurcouche(u"Teinte"_qs, rectangle, [rectangle, couleur](TCanvas canvas) {
+  const TColor couleur = FGrille.CouleurSelectionListe();
+  FGrille.AjouterSurcouche(u"Teinte"_qs, rectangle, [rectangle, couleur](TCanvas canvas) {
     canvas.RemplirRectAlpha(kAlphaSurvol, rectangle, clNone, couleur);
   });
 }
 
-void TOrvaneListe::SelectCustomRect(const TListCoord& cellule, QRect& rectangle) {
-  if (d->FPanneau) d->FPanneau->SelectCustomRect(cellule, rectangle);
+void TSurvolListe::SelectCustomRect(const TListCoord& cellule, QRect& rectangle) {
+  if (FGrille.Panneau()) FGrille.Panneau()->SelectCustomRect(cellule, rectangle);
 }
 
-QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const {
+QRect TSurvolListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDessinGrille& infos) const {
   int32_t droite = infos.LimiteFixeH;
-  if (d->FGeometrie.FixedCols == 0) {
-    const QRect premiere = CellRect(d->FGeometrie.TopLeft.X, d->FGeometrie.TopLeft.Y, true);
+  if (FGrille.Geometrie().FixedCols == 0) {
+    const QRect premiere = FGrille.CellRect(FGrille.Geometrie().TopLeft.X, FGrille.Geometrie().TopLeft.Y, true);
     droite = premiere.isNull() ? 0 : premiere.right() + 1;
   }
   return {0, rectangle.top(), droite, rectangle.height()};
@@ -108,106 +112,107 @@ QRect TOrvaneListe::RectColonnesFixes(const QRect& rectangle, const TypeInfosDes
 
 // --- The mouse
 
-void TOrvaneListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons, int32_t x, int32_t y) {
-  if (d->FEditionEnCours || ControleEnfant()) return;
-  const bool geste = d->FSouris.Etat() != TypeEtatGrille::egNormal;
+void TSurvolListe::GererSurvol(Qt::KeyboardModifiers touches, Qt::MouseButtons boutons, int32_t x, int32_t y) {
+  if (FGrille.EditionEnCours() || FAcces.ControleEnfant()) return;
+  const bool geste = FGrille.EtatGrille() != TypeEtatGrille::egNormal;
   if (boutons != Qt::NoButton) {
     if (!geste) EffacerSurvol();
     return;
   }
   int32_t numero = 0;
   int32_t position = 0;
-  if (!geste && BordSousPoint(QPoint(x, y), numero, position) != TypeEtatGrille::egNormal) {
+  if (!geste && FAcces.BordSousPoint(QPoint(x, y), numero, position) != TypeEtatGrille::egNormal) {
     EffacerSurvol();
     return;
   }
   TypeInfosDessinGrille infos;
-  RemplirInfosDessin(infos, width(), height(), true);
-  const TListCoord cellule = CelluleSousPoint(x, y, infos);
-  const QRect rectangle = cellule.X >= 0 && cellule.Y >= 0 ? CellRect(cellule.X, cellule.Y, true) : QRect();
+  FAcces.RemplirInfosDessin(infos, FGrille.width(), FGrille.height(), true);
+  const TListCoord cellule = FGrille.CelluleSousPoint(x, y, infos);
+  const QRect rectangle = cellule.X >= 0 && cellule.Y >= 0 ? FGrille.CellRect(cellule.X, cellule.Y, true) : QRect();
 
   // A drawn control of the scrolling cells.
-  if (TDrawControl* controle = DrawControlSousPoint(x, y, BitZone(TypeZoneControle::Cellule), false)) {
-    if (controle != d->FDrawControlSurvol) {
+  if (TDrawControl* controle = FGrille.DrawControlSousPoint(x, y, BitZone(TypeZoneControle::Cellule), false)) {
+    if (controle != FDrawControlSurvol) {
       EffacerSurvol();
-      d->FDrawControlSurvol = controle;
+      FDrawControlSurvol = controle;
       controle->SetMouseOver(true, controle->CharSize());
       DemarrerSurveillanceSortie();
-      MettreAJourSurcouche(controle->GetBoundsRect());
+      FAcces.MettreAJourSurcouche(controle->GetBoundsRect());
     }
     controle->MouseMove(x, y);
-    setCursor(CurseurEcran(controle->GetCursorAt(x, y)));
+    FGrille.setCursor(CurseurEcran(controle->GetCursorAt(x, y)));
     return;
   }
-  if (d->FDrawControlSurvol) {
-    if (d->FDrawControlSurvol->Hot()) d->FDrawControlSurvol->SetMouseOver(false, d->FDrawControlSurvol->CharSize());
-    MettreAJourSurcouche(d->FDrawControlSurvol->GetBoundsRect());
-    d->FDrawControlSurvol = nullptr;
+  if (FDrawControlSurvol) {
+    if (FDrawControlSurvol->Hot()) FDrawControlSurvol->SetMouseOver(false, FDrawControlSurvol->CharSize());
+    FAcces.MettreAJourSurcouche(FDrawControlSurvol->GetBoundsRect());
+    FDrawControlSurvol = nullptr;
   }
   if ((touches & Qt::AltModifier) && OptionsLibrairies().EspionStructureOrvane) return;
   if (SurvolBoutonCumul(cellule, rectangle, x)) return;
-  if (d->FSurvol & kSurvolBoutonCumul) {
+  if (FSurvol & kSurvolBoutonCumul) {
     ReinitialiserSurvol();
-    setCursor(CurseurEcran(d->FNormalCursor));
-    RestaurerEcran();
+    FGrille.setCursor(CurseurEcran(FGrille.NormalCursor()));
+    FGrille.RestaurerEcran();
     return;
   }
-  if (cellule == d->FCelluleSurvolee) {
+  if (cellule == FCelluleSurvolee) {
     // Only the drawn controls of the fixed cells follow the mouse.
-    if (TDrawControl* fixe = DrawControlSousPoint(x, y, BitZone(TypeZoneControle::CelluleFixe), false)) {
+    if (TDrawControl* fixe = FGrille.DrawControlSousPoint(x, y, BitZone(TypeZoneControle::CelluleFixe), false)) {
       fixe->MouseMove(x, y);
-      setCursor(CurseurEcran(fixe->GetCursorAt(x, y)));
+      FGrille.setCursor(CurseurEcran(fixe->GetCursorAt(x, y)));
     }
     return;
   }
-  d->FCelluleSurvolee = cellule;
-  if (y < BasTitres(infos)) {
+  FCelluleSurvolee = cellule;
+  if (y < FGrille.BasTitres(infos)) {
     SurvolTitre(x, y, cellule, infos);
     return;
   }
   SurvolCellule(touches, x, y, cellule, rectangle, infos);
 }
 
-bool TOrvaneListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rectangle, int32_t x) {
+bool TSurvolListe::SurvolBoutonCumul(const TListCoord& cellule, const QRect& rectangle, int32_t x) {
   TypeInfoCumul cumul;
-  if (rectangle.isNull() || !LigneCumulDe(cellule, cumul)) return false;
+  if (rectangle.isNull() || !FAcces.LigneCumulDe(cellule, cumul)) return false;
   TypeBoutonCumul genre = bcPlus;
   QRect bouton;
   bool boite = false;
   const bool colonneDuNiveau = cumul.CustomColIndex < 0 || cumul.CustomColIndex == cellule.X;
-  if (cumul.EstDeployable() && colonneDuNiveau && EstDansBoiteDeploiement(cumul, x)) {
-    const int32_t gauche = IndentationCumul(cumul, true);
-    bouton = QRect(gauche, rectangle.top(), LargeurIndentationCumul(cumul) - gauche + 1, rectangle.height());
+  if (cumul.EstDeployable() && colonneDuNiveau && FGrille.EstDansBoiteDeploiement(cumul, x)) {
+    const int32_t gauche = FGrille.IndentationCumul(cumul, true);
+    bouton = QRect(gauche, rectangle.top(), FGrille.LargeurIndentationCumul(cumul) - gauche + 1, rectangle.height());
     boite = true;
-  } else if (BoutonCumulSousX(cumul, x, genre) >= 0) {
-    bouton = QRect(XBoutonCumul(cumul, genre), rectangle.top(), TailleBoutonCumul(), rectangle.height());
+  } else if (FGrille.BoutonCumulSousX(cumul, x, genre) >= 0) {
+    bouton =
+        QRect(FGrille.XBoutonCumul(cumul, genre), rectangle.top(), FGrille.TailleBoutonCumul(), rectangle.height());
   } else {
     return false;
   }
-  if (bouton != d->FRectSurvol) {
-    RestaurerEcran();
-    d->FRectSurvol = bouton;
+  if (bouton != FRectSurvol) {
+    FGrille.RestaurerEcran();
+    FRectSurvol = bouton;
     const QRect cellulePleine = rectangle;
     const Cardinal numero = cumul.NumeroArticle;
-    AjouterSurcouche(u"BoutonCumul"_qs, bouton,
-                     [this, bouton, cellulePleine, cumul, genre, boite, numero](TCanvas canvas) {
-                       canvas.Peintre().setClipRect(bouton);
-                       if (boite)
-                         DessinerBoiteDeploiement(canvas, numero, cellulePleine, cumul, 0, true);
-                       else
-                         DessinerBoutonCumul(canvas, RectBoutonCellule(bouton, 2), cumul, 0, genre, true);
-                     });
-    d->FMarqueEcran = true;
-    setCursor(CurseurEcran(kCurseurClic));
+    FGrille.AjouterSurcouche(
+        u"BoutonCumul"_qs, bouton, [this, bouton, cellulePleine, cumul, genre, boite, numero](TCanvas canvas) {
+          canvas.Peintre().setClipRect(bouton);
+          if (boite)
+            FGrille.DessinerBoiteDeploiement(canvas, numero, cellulePleine, cumul, 0, true);
+          else
+            FGrille.DessinerBoutonCumul(canvas, FGrille.RectBoutonCellule(bouton, 2), cumul, 0, genre, true);
+        });
+    FMarqueEcran = true;
+    FGrille.setCursor(CurseurEcran(kCurseurClic));
   }
-  d->FSurvol |= kSurvolBoutonCumul;
+  FSurvol |= kSurvolBoutonCumul;
   return true;
 }
 
-void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32_t y, const TListCoord& cellule,
+void TSurvolListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32_t y, const TListCoord& cellule,
                                  const QRect& rectangle, const TypeInfosDessinGrille& infos) {
-  const bool geste = d->FSouris.Etat() != TypeEtatGrille::egNormal;
-  const bool donnees = EstCelluleDonnees(cellule) && !rectangle.isNull();
+  const bool geste = FGrille.EtatGrille() != TypeEtatGrille::egNormal;
+  const bool donnees = FAcces.EstCelluleDonnees(cellule) && !rectangle.isNull();
   const int32_t traitH = infos.LargeurTraitH;
   const int32_t traitV = infos.LargeurTraitV;
   const QRect cadreCellule = rectangle.adjusted(0, 0, traitH, traitV);
@@ -216,35 +221,37 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     EffacerSurvol();
     const QRect bandeLigne(0, cadreCellule.top(), cadreCellule.right() + 1, cadreCellule.height());
     const QRect bandeColonne(cadreCellule.left(), 0, cadreCellule.width(), cadreCellule.bottom() + 1);
-    const TColor cadre = d->FJeuCouleurs.CouleurFoncee;
-    AjouterSurcouche(u"CadreCtrl"_qs, bandeLigne.united(bandeColonne).adjusted(-1, -1, 1, 1),
-                     [bandeLigne, bandeColonne, cadreCellule, cadre](TCanvas canvas) {
-                       QPainter& p = canvas.Peintre();
-                       p.setBrush(Qt::NoBrush);
-                       for (const QRect& r : {bandeLigne, bandeColonne}) {
-                         p.setPen(CouleurQt(cadre));
-                         p.drawRect(r.adjusted(0, 0, -1, -1));
-                         p.setPen(Qt::white);
-                         p.drawRect(r.adjusted(-1, -1, 0, 0));
-                       }
-                       canvas.RemplirRectAlpha(kAlphaSurvol, cadreCellule, cadre, cadre);
-                     });
-    d->FSurvol = kSurvolCadreCtrl;
+    const TColor cadre = FGrille.JeuCouleurs().CouleurFoncee;
+    FGrille.AjouterSurcouche(u"CadreCtrl"_qs, bandeLigne.united(bandeColonne).adjusted(-1, -1, 1, 1),
+                             [bandeLigne, bandeColonne, cadreCellule, cadre](TCanvas canvas) {
+                               QPainter& p = canvas.Peintre();
+                               p.setBrush(Qt::NoBrush);
+                               for (const QRect& r : {bandeLigne, bandeColonne}) {
+                                 p.setPen(CouleurQt(cadre));
+                                 p.drawRect(r.adjusted(0, 0, -1, -1));
+                                 p.setPen(Qt::white);
+                                 p.drawRect(r.adjusted(-1, -1, 0, 0));
+                               }
+                               canvas.RemplirRectAlpha(kAlphaSurvol, cadreCellule, cadre, cadre);
+                             });
+    FSurvol = kSurvolCadreCtrl;
     return;
   }
-  if (geste && (d->FSouris.Etat() == TypeEtatGrille::egDimLigne || d->FSouris.Etat() == TypeEtatGrille::egDimColonne ||
-                d->FSouris.DeplacementCommence())) {
+  if (geste && (FGrille.EtatGrille() == TypeEtatGrille::egDimLigne ||
+                FGrille.EtatGrille() == TypeEtatGrille::egDimColonne || FGrille.DeplacementCommence())) {
     ReinitialiserSurvol();
     return;
   }
   uint8_t drapeaux = 0;
   TypeCellSelectKind genre = ctkNoSelection;
-  if (!(d->FVelmoOptions & SansSelection)) genre = (d->FGeometrie.Options & goCellSelect) ? ctkCell : ctkRow;
-  if (d->FPanneau) d->FPanneau->SelectKind(genre);
-  if (cellule.X >= 0 && cellule.Y >= 0 && (genre != ctkNoSelection || (donnees && RequeteSelection(cellule, true))))
+  if (!(FGrille.VelmoOptions() & SansSelection))
+    genre = (FGrille.Geometrie().Options & goCellSelect) ? ctkCell : ctkRow;
+  if (FGrille.Panneau()) FGrille.Panneau()->SelectKind(genre);
+  if (cellule.X >= 0 && cellule.Y >= 0 &&
+      (genre != ctkNoSelection || (donnees && FGrille.RequeteSelection(cellule, true))))
     drapeaux |= kSurvolTeinte;
-  TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
-  const bool creation = cellule.Y >= 0 && cellule.Y == RowCreation();
+  TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(cellule.X);
+  const bool creation = cellule.Y >= 0 && cellule.Y == FGrille.RowCreation();
   if (colonne && !rectangle.isNull() && (donnees || creation)) {
     bool rafraichir = true;
     QImage essai(1, 1, QImage::Format_ARGB32_Premultiplied);
@@ -252,16 +259,16 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     colonne->DessinerCelluleOverlay(cellule.X, cellule.Y, rectangle, TCanvas(peintreEssai), creation, rafraichir);
     if (rafraichir) drapeaux |= kSurvolColonne;
   }
-  if (d->FDrawControlSurvol && d->FDrawControlSurvol->ContainsPoint(QPoint(x, y))) drapeaux |= kSurvolControle;
+  if (FDrawControlSurvol && FDrawControlSurvol->ContainsPoint(QPoint(x, y))) drapeaux |= kSurvolControle;
   if (drapeaux == 0) {
-    if (d->FSurvol) EffacerSurvol();
+    if (FSurvol) EffacerSurvol();
     return;
   }
   EffacerSurvol();
   if (drapeaux & kSurvolColonne) {
     const int32_t col = cellule.X;
     const int32_t row = cellule.Y;
-    AjouterSurcouche(u"Colonne"_qs, rectangle, [colonne, col, row, rectangle, creation](TCanvas canvas) {
+    FGrille.AjouterSurcouche(u"Colonne"_qs, rectangle, [colonne, col, row, rectangle, creation](TCanvas canvas) {
       bool rafraichir = true;
       colonne->DessinerCelluleOverlay(col, row, rectangle, canvas, creation, rafraichir);
     });
@@ -277,11 +284,11 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
     bool indentee = false;
     TypeInfoCumul cumul;
     TypeInfosCell infosCellule;
-    if (!teinte.isEmpty() && InfosCumulCellule(cellule.X, cellule.Y, cumul, infosCellule)) {
+    if (!teinte.isEmpty() && FGrille.InfosCumulCellule(cellule.X, cellule.Y, cumul, infosCellule)) {
       if (!(cumul.OptionsCumul & 1)) {
         teinte = {};
       } else if (cumul.DessinCumul == dcCellule || cumul.DessinCumul == dcCustom) {
-        const int32_t gauche = IndentationCumulSansMarge(cumul);
+        const int32_t gauche = FGrille.IndentationCumulSansMarge(cumul);
         if (gauche > teinte.left()) teinte.setLeft(gauche);
         indentee = true;
       }
@@ -295,57 +302,59 @@ void TOrvaneListe::SurvolCellule(Qt::KeyboardModifiers touches, int32_t x, int32
       }
     }
   }
-  d->FSurvol = drapeaux;
+  FSurvol = drapeaux;
 }
 
-void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
-  TAbstractInfoColonne* colonne = GetColonneAffichee(cellule.X);
-  const bool colonneCoche = d->FAvecColonneCoche && cellule.X == 0;
-  const bool triable = colonne && d->FPanneau && d->FPanneau->NombreTris() > 0 && !colonneCoche;
-  const bool deplacable = colonne && (d->FGeometrie.Options & goColMoving) && !colonneCoche &&
-                          cellule.X >= d->FGeometrie.FixedCols && AutoriserDeplacementColonne(cellule.X, cellule.X);
+void TSurvolListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, const TypeInfosDessinGrille& infos) {
+  TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(cellule.X);
+  const bool colonneCoche = FGrille.AvecColonneCoche() && cellule.X == 0;
+  const bool triable = colonne && FGrille.Panneau() && FGrille.Panneau()->NombreTris() > 0 && !colonneCoche;
+  const bool deplacable = colonne && (FGrille.Geometrie().Options & goColMoving) && !colonneCoche &&
+                          cellule.X >= FGrille.Geometrie().FixedCols &&
+                          FGrille.AutoriserDeplacementColonne(cellule.X, cellule.X);
   if (!triable && !deplacable) {
     EffacerSurvol();
     return;
   }
   EffacerSurvol();
-  d->FSurvol = triable ? kSurvolTitre : 0;
+  FSurvol = triable ? kSurvolTitre : 0;
   bool offert = triable;
   int32_t critere = -1;
   if (offert) {
-    if (TPanneauTri* tris = d->FPanneau->PanneauTri()) offert = tris->AutoriserTri(x, y, colonne->Nom);
-    critere = d->FPanneau->CritereTri(colonne->Nom);
-    if (!d->FInterfaceur && d->FPanneau->NombreTris() == 1 && critere == 1) offert = false;
+    if (TPanneauTri* tris = FGrille.Panneau()->PanneauTri()) offert = tris->AutoriserTri(x, y, colonne->Nom);
+    critere = FGrille.Panneau()->CritereTri(colonne->Nom);
+    if (!FGrille.Interfaceur() && FGrille.Panneau()->NombreTris() == 1 && critere == 1) offert = false;
   }
-  const QRect cellulePleine = CellRect(cellule.X, cellule.Y, true);
+  const QRect cellulePleine = FGrille.CellRect(cellule.X, cellule.Y, true);
   if (cellulePleine.isNull()) return;
-  const QRect titre(cellulePleine.left(), 0, cellulePleine.width() + infos.LargeurTraitH, BasTitres(infos));
-  const TColor couleur = CouleurSelectionListe();
+  const QRect titre(cellulePleine.left(), 0, cellulePleine.width() + infos.LargeurTraitH, FGrille.BasTitres(infos));
+  const TColor couleur = FGrille.CouleurSelectionListe();
   if (deplacable) {
-    AjouterSurcouche(u"TitreDeplacable"_qs, titre, [titre, couleur](TCanvas canvas) {
+    FGrille.AjouterSurcouche(u"TitreDeplacable"_qs, titre, [titre, couleur](TCanvas canvas) {
       canvas.RemplirRectAlpha(kAlphaSurvol, titre, couleur, couleur);
     });
   } else if (offert) {
     TeinterSurvol(titre);
   } else {
-    d->FCelluleSurvolee = {-1, -1};
+    FCelluleSurvolee = {-1, -1};
     return;
   }
   if (offert) {
     TypeSensTris sens{1, 1};
-    if (d->FInterfaceur) sens = d->FInterfaceur->GetSensTris();
+    if (FGrille.Interfaceur()) sens = FGrille.Interfaceur()->GetSensTris();
     const bool descendant = critere >= 1 && critere <= 2 && sens[static_cast<size_t>(critere - 1)] != 1;
     // In the title row's cell, where the arrow of a sorted column stands.
-    const int32_t rowTitre = d->FGeometrie.FixedRows - 1 - (RowCreation() >= 0 ? 1 : 0);
+    const int32_t rowTitre = FGrille.Geometrie().FixedRows - 1 - (FGrille.RowCreation() >= 0 ? 1 : 0);
     QRect zoneTitre = titre;
-    if (rowTitre >= 0) zoneTitre.setTop(CellRect(cellule.X, rowTitre, true).top());
+    if (rowTitre >= 0) zoneTitre.setTop(FGrille.CellRect(cellule.X, rowTitre, true).top());
     int32_t yFleche = 0;
-    const int32_t taille = TailleFlecheTri(zoneTitre, yFleche);
-    const QPoint place = PlacementFlecheTri(zoneTitre, HauteurTexte(), taille, taille, yFleche, MargeCellule());
+    const int32_t taille = FGrille.TailleFlecheTri(zoneTitre, yFleche);
+    const QPoint place =
+        PlacementFlecheTri(zoneTitre, FGrille.HauteurTexte(), taille, taille, yFleche, FGrille.MargeCellule());
     const int32_t xFleche = place.x();
     const int32_t haut = place.y();
     const QRect zone(xFleche - 2, haut - 2, taille + 4, HauteurFlecheTri(taille) + 4);
-    AjouterSurcouche(
+    FGrille.AjouterSurcouche(
         descendant ? u"FlecheTriBas"_qs : u"FlecheTriHaut"_qs, zone,
         [xFleche, haut, taille, descendant, couleur](TCanvas canvas) {
           DrawArrow(canvas, xFleche - 1, haut - 1, taille + 2, descendant ? kFlecheBas : kFlecheHaut, clWhite, clWhite);
@@ -356,9 +365,9 @@ void TOrvaneListe::SurvolTitre(int32_t x, int32_t y, const TListCoord& cellule, 
 
 void TOrvaneListe::keyReleaseEvent(QKeyEvent* evenement) {
   QWidget::keyReleaseEvent(evenement);
-  if (evenement->key() == Qt::Key_Control && (d->FSurvol & kSurvolCadreCtrl)) {
-    d->FSurvol &= static_cast<uint8_t>(~kSurvolCadreCtrl);
-    d->FCelluleSurvolee = {-1, -1};
+  if (evenement->key() == Qt::Key_Control && (FSurvol & kSurvolCadreCtrl)) {
+    FSurvol &= static_cast<uint8_t>(~kSurvolCadreCtrl);
+    FCelluleSurvolee = {-1, -1};
     RestaurerEcran();
   }
 }
@@ -375,7 +384,7 @@ void TOrvaneListe::DessinerMarquesSelectionCellules() {
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   TypeInfosDessinGrille infos;
   RemplirInfosDessin(infos, width(), height(), false);
-  const TColor couleur = d->FCouleurSelection;
+  const TColor couleur = FCouleurSelection;
   for (const int32_t row : rows) {
     const QRect ligne = CellRect(d->FGeometrie.FixedCols > 0 ? 0 : d->FGeometrie.TopLeft.X, row, true);
     if (ligne.isNull()) continue;
@@ -389,20 +398,20 @@ void TOrvaneListe::DessinerMarquesSelectionCellules() {
 }
 
 void TOrvaneListe::DessinerCadreEdition() {
-  if (!d->FEditionEnCours || d->FCelluleEdition.X < 0 || d->FCelluleEdition.Y < 0) return;
+  if (!FEditionEnCours || FCelluleEdition.X < 0 || FCelluleEdition.Y < 0) return;
   TCanvas canvas = CanvasDessin();
   if (!canvas.HandleAllocated()) return;
-  const QRect cellule = CellRect(d->FCelluleEdition.X, d->FCelluleEdition.Y, true);
+  const QRect cellule = CellRect(FCelluleEdition.X, FCelluleEdition.Y, true);
   if (cellule.isNull()) return;
   const int32_t n = MettreAEchelleListe(2);
   QRect cadre = cellule.adjusted(-n, -n, n, n);
-  if (d->FSaisieCreationEnCours || d->FCelluleEdition.Y <= d->FGeometrie.FixedRows) cadre.setTop(cellule.top());
+  if (FSaisieCreationEnCours || FCelluleEdition.Y <= d->FGeometrie.FixedRows) cadre.setTop(cellule.top());
   cadre.setLeft(std::max(cadre.left(), 0));
   cadre.setRight(std::min(cadre.right(), width() - 1));
   QPainter& p = canvas.Peintre();
   p.save();
   p.setBrush(Qt::NoBrush);
-  p.setPen(CouleurQt(d->FJeuCouleurs.CouleurFoncee));
+  p.setPen(CouleurQt(FJeuCouleurs.CouleurFoncee));
   for (int32_t i = 0; i < n; ++i) p.drawRect(cadre.adjusted(i, i, -i - 1, -i - 1));
   p.restore();
 }

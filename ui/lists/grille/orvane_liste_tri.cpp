@@ -44,7 +44,7 @@ void TOrvaneListe::AjusterCellulesFixes() {
 }
 
 bool TOrvaneListe::EstCelluleEditee(int32_t col, int32_t row) const {
-  return d->FEditionEnCours && d->FCelluleEdition.X == col && d->FCelluleEdition.Y == row;
+  return FEditionEnCours && FCelluleEdition.X == col && FCelluleEdition.Y == row;
 }
 
 bool TOrvaneListe::EstCelluleEditeeAjustee(int32_t col, int32_t row) const {

@@ -1,6 +1,6 @@
 #include "ui/lists/grille/table_elargissements_colonnes.h"
 
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/colonnes_grille.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,7 +27,7 @@ void TTableElargissementsColonnes::DefinirElargissement(const QString& nomColonn
   ++FCount;
 }
 
-int32_t TTableElargissementsColonnes::Elargir(TOrvaneListe& liste, int32_t espaceDisponible) {
+int32_t TTableElargissementsColonnes::Elargir(TColonnesGrille& liste, int32_t espaceDisponible) {
   int64_t totalCoeffs = 0;
   bool avecMaximum = false;
   for (int32_t i = 0; i < FCount; ++i) {

@@ -18,7 +18,7 @@
 
 namespace orvane {
 
-class TOrvaneListe;
+class TColonnesGrille;
 
 class TTableElargissementsColonnes {
  public:
@@ -41,7 +41,7 @@ class TTableElargissementsColonnes {
   // Spreads the pixels over the declared columns shown in the list and
   // widens them; the number of pixels given. Every pixel is given unless
   // every shown declared column is capped.
-  int32_t Elargir(TOrvaneListe& liste, int32_t espaceDisponible);
+  int32_t Elargir(TColonnesGrille& liste, int32_t espaceDisponible);
 
  private:
   int32_t FCount = 0;

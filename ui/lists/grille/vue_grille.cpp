@@ -37,6 +37,10 @@ QStringList TVueGrille::NomsColonnesAffichees() const { return FGrille->NomsColo
 int32_t TVueGrille::LargeurIndentationCumul(const TypeInfoCumul& cumul) const {
   return FGrille->LargeurIndentationCumul(cumul);
 }
+int32_t TVueGrille::NombreNiveaux() const { return FGrille->NombreNiveaux(); }
+TListVelmoDrawState TVueGrille::EtatAlterne(int32_t row, TListVelmoDrawState etat) const {
+  return FGrille->EtatAlterne(row, etat);
+}
 QFont TVueGrille::PoliceCanvas() const { return FGrille->PoliceCanvas(); }
 QString TVueGrille::LibelleCreationLong() const { return FGrille->LibelleCreationLong(); }
 

@@ -70,6 +70,10 @@ class TVueGrille {
   QStringList NomsColonnesAffichees() const;
   // Where a grouped line's own content starts (TOrvaneListe::LargeurIndentationCumul).
   int32_t LargeurIndentationCumul(const TypeInfoCumul& cumul) const;
+  // The grouping levels of the display table (TOrvaneListe::NombreNiveaux).
+  int32_t NombreNiveaux() const;
+  // The state with the row's alternate shading (TOrvaneListe::EtatAlterne).
+  TListVelmoDrawState EtatAlterne(int32_t row, TListVelmoDrawState etat) const;
   // The list font in plain style, as the columns measure with it.
   QFont PoliceCanvas() const;
   QString LibelleCreationLong() const;

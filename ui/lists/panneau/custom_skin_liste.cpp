@@ -813,6 +813,7 @@ void TOvCustomSkinListe::SetLignesSelectionnees(std::span<const int32_t> lignes)
   FListe->SetLignesSelectionnees(lignes);
 }
 void TOvCustomSkinListe::AnnulerSelection() { FListe->AnnulerSelection(); }
+void TOvCustomSkinListe::ViderCellulesSelectionnees() { FListe->ViderCellulesSelectionnees(); }
 int32_t TOvCustomSkinListe::GetLargeurColonneParNom(const QString& nom) const {
   return FListe->GetLargeurColonneParNom(nom);
 }
@@ -824,6 +825,10 @@ void TOvCustomSkinListe::SetColonneVisible(const QString& nom, bool visible) {
 }
 void TOvCustomSkinListe::SetColWidths(int32_t col, int32_t largeur) { FListe->SetColWidths(col, largeur); }
 void TOvCustomSkinListe::SupprimerColonnes() { FListe->SupprimerColonnes(); }
+int32_t TOvCustomSkinListe::CalculerLargeurOptimale(int32_t col, bool appliquer) {
+  return FListe->CalculerLargeurOptimale(col, appliquer);
+}
+TColonnesGrille& TOvCustomSkinListe::Colonnes() const { return *FListe; }
 QStringList TOvCustomSkinListe::ExporterLignesCSV(QChar delimiteur, QObject* panneau,
                                                   const TSurAccederHintEvent& surAccederHint, int32_t& nombreColonnes) {
   return FListe->ExporterLignesCSV(delimiteur, panneau, surAccederHint, nombreColonnes);

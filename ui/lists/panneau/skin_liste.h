@@ -53,6 +53,7 @@ namespace orvane {
 
 class TOvSkinListe;
 class TOvCustomSkinListe;
+class TColonnesGrille;
 class TOrvaneListe;
 class TAbstractInfoColonne;
 class THtmlBlock;
@@ -502,11 +503,16 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   void SetNombreLignesGrille(int32_t nombre);
   void SetLignesSelectionnees(std::span<const int32_t> lignes);
   void AnnulerSelection();
+  void ViderCellulesSelectionnees();
   int32_t GetLargeurColonneParNom(const QString& nom) const;
   void SetLargeurColonneParNom(const QString& nom, int32_t largeur);
   void SetColonneVisible(const QString& nom, bool visible);
   void SetColWidths(int32_t col, int32_t largeur);
   void SupprimerColonnes();
+  // The grid's CalculerLargeurOptimale.
+  int32_t CalculerLargeurOptimale(int32_t col, bool appliquer);
+  // The grid's columns (colonnes_grille.h), to lay them out.
+  TColonnesGrille& Colonnes() const;
   QStringList ExporterLignesCSV(QChar delimiteur, QObject* panneau, const TSurAccederHintEvent& surAccederHint,
                                 int32_t& nombreColonnes);
 

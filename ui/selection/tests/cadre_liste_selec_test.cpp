@@ -6,7 +6,7 @@
 #include "ui/drawing/flat_bouton_image.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/lists/grille/ascenseurs_liste.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/colonnes_grille.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +114,7 @@ TEST(CadreListeSelec, OptionsEtLeursEffets) {
     TOvSkinListe* grille = liste.ListeChoix();
     EXPECT_EQ(grille->FixedRows(), k.fixedRows);
     EXPECT_EQ(grille->FixedCols(), k.fixedCols);
-    EXPECT_EQ(grille->Liste()->GetNumeroColonne(u"Check"_qs) >= 0, k.fixedCols == 1);
+    EXPECT_EQ(grille->Colonnes().GetNumeroColonne(u"Check"_qs) >= 0, k.fixedCols == 1);
     EXPECT_EQ(grille->AvecBoutonCrayon(), k.crayon);
     EXPECT_EQ(grille->AvecBoutonPoubelle(), k.poubelle);
     EXPECT_EQ(grille->AvecBoutonRecherche(), k.recherche);

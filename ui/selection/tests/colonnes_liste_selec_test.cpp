@@ -1,7 +1,7 @@
 #include "ui/selection/liste_selec.h"
 
 #include "ui/drawing/skin/mise_a_echelle.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/lists/elements/persistance_colonnes.h"
 
 #include <gtest/gtest.h>
@@ -49,9 +49,9 @@ TEST(ColonnesListeSelec, LargeursDeclareesEtReparties) {
   liste.DefinirColonnes({0, 1}, {10, 10});
   ASSERT_TRUE(liste.SetContenu(&contenu, OptionSelec(cSansAjusterLargeurAuto)));
   liste.RepartirLargeurs(101, true, 0);
-  TOrvaneListe* grille = liste.ListeChoix()->Liste();
-  EXPECT_EQ(grille->GetLargeurColonneParNom(liste.NomColonne(0)), 50);
-  EXPECT_EQ(grille->GetLargeurColonneParNom(liste.NomColonne(1)), 50);
+  const TVueGrille grille = liste.ListeChoix()->Vue();
+  EXPECT_EQ(grille.GetLargeurColonneParNom(liste.NomColonne(0)), 50);
+  EXPECT_EQ(grille.GetLargeurColonneParNom(liste.NomColonne(1)), 50);
   EXPECT_EQ(liste.LargeurCourante(0), 50);
   EXPECT_EQ(liste.LargeurCourante(1), 51);
   liste.DefinirColonnes({0, 1, 2}, {-40, 10, 30});
@@ -95,18 +95,18 @@ TEST(ColonnesListeSelec, LignesTitreEtTaille) {
   TListeSelec liste(nullptr, nullptr);
   liste.DefinirLignesTitre({1.5, 0.0, 1.0});
   ASSERT_TRUE(liste.SetContenu(&contenu, OptionSelec(cSelecAvecLigneNouveau)));
-  TOrvaneListe* grille = liste.ListeChoix()->Liste();
+  const TVueGrille grille = liste.ListeChoix()->Vue();
   // Three title rows and the creation line are four fixed rows.
-  EXPECT_EQ(grille->FixedRows(), 4);
+  EXPECT_EQ(grille.FixedRows(), 4);
   EXPECT_EQ(liste.LigneEnLigneListe(0), 4);
-  const int32_t defaut = grille->DefaultRowHeight();
-  EXPECT_EQ(grille->GetRowHeights(0), static_cast<int32_t>(std::floor(defaut * 1.5)));
-  EXPECT_EQ(grille->GetRowHeights(2), defaut);
+  const int32_t defaut = grille.DefaultRowHeight();
+  EXPECT_EQ(grille.GetRowHeights(0), static_cast<int32_t>(std::floor(defaut * 1.5)));
+  EXPECT_EQ(grille.GetRowHeights(2), defaut);
   // The needed height counts at most NombreLignesMaxHauteur lines and stays within the limits.
   liste.SetNombreLignesMaxHauteur(5);
   const int32_t cinq = liste.HauteurNecessaire();
   liste.SetNombreLignesMaxHauteur(10);
-  EXPECT_EQ(liste.HauteurNecessaire() - cinq, 5 * (defaut + grille->ListLineWidth()));
+  EXPECT_EQ(liste.HauteurNecessaire() - cinq, 5 * (defaut + grille.ListLineWidth()));
   liste.SetHauteurMax(cinq);
   liste.AjusterTaille();
   EXPECT_EQ(liste.height(), cinq);

@@ -2,7 +2,7 @@
 
 #include "tables/noeud_arbre_contrat.h"
 #include "testing/application_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 
 #include <gtest/gtest.h>
 
@@ -320,9 +320,9 @@ struct TypeGroupesEssai {
   }
   // A click on the line's check box.
   void Cocher(const QString& nom) {
-    TOrvaneListe* grille = Liste->ListeChoix()->Liste();
-    const QRect cellule = grille->CellRect(0, LigneDe(nom) + grille->FixedRows(), false);
-    QTest::mouseClick(grille, Qt::LeftButton, {}, cellule.center());
+    const TVueGrille grille = Liste->ListeChoix()->Vue();
+    const QRect cellule = grille.CellRect(0, LigneDe(nom) + grille.FixedRows(), false);
+    QTest::mouseClick(grille.Widget(), Qt::LeftButton, {}, cellule.center());
   }
   // Each line as "name:state", in line order (states: 0 unchecked, 1 checked,
   // 3 pseudo-checked, 4 pseudo-mixed); a group's as the content gives it

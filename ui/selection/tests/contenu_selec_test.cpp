@@ -1,6 +1,6 @@
 #include "ui/selection/contenu_selec.h"
 
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/selection/liste_selec.h"
 #include "ui/selection/selection.h"
 
@@ -66,7 +66,7 @@ TEST_F(ContenuSelec, ReponsesParDefautQuiDependentDeLaLigneOuDeLaListe) {
   contenu_.GetLignesVoisines(l, 0, precedente, suivante);
   EXPECT_EQ(precedente, -1);
   EXPECT_EQ(suivante, 1);
-  EXPECT_EQ(contenu_.GetHauteurLigne(l, 0), l->ListeChoix()->Liste()->DefaultRowHeight());
+  EXPECT_EQ(contenu_.GetHauteurLigne(l, 0), l->ListeChoix()->Vue().DefaultRowHeight());
   EXPECT_FALSE(contenu_.EstValidable(l, {}, {}));
   EXPECT_TRUE(contenu_.EstValidable(l, {}, {2}));
 

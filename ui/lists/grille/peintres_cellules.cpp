@@ -1,6 +1,7 @@
-// The grid's cell painters of texts, input-field looks and check marks.
-// Each opens its paint tag, hands its text over while the grid captures and
-// paints nothing then, and otherwise answers the rectangle its content takes.
+// The cell painters (TPeintresCellules) of texts, input-field looks, check
+// marks, pictures and titles. Each opens its paint tag, hands its text over
+// while the grid captures and paints nothing then, and otherwise answers the
+// rectangle its content takes.
 #include "ui/lists/grille/orvane_liste_prive.h"
 
 #include "application/skin/gestion_cache_images.h"
@@ -47,6 +48,16 @@ void StylerPoliceCellule(TCanvas& canvas, TFontStyles style) {
 
 }  // namespace
 
+TPeintresCellules::TPeintresCellules(TOrvaneListe& grille, IAccesGrille& acces) : FGrille(grille), FAcces(acces) {}
+
+TPeintresCellules::~TPeintresCellules() = default;
+
+TCanvas TPeintresCellules::CanvasDessin() { return FGrille.CanvasDessin(); }
+
+int32_t TPeintresCellules::MargeCellule() const { return FGrille.MargeCellule(); }
+
+QFont TPeintresCellules::PoliceCanvas() const { return FGrille.PoliceCanvas(); }
+
 void AppliquerStylesPolice(QFont& police, TFontStyles styles) {
   police.setBold((styles & fsBold) != 0);
   police.setItalic((styles & fsItalic) != 0);
@@ -59,14 +70,14 @@ QString NomImageCoche(TypeCocheSelec coche, bool petit) {
   return nom ? QString::fromUtf16(nom) : QString();
 }
 
-TColor TOrvaneListe::CouleurSelectionListe() {
-  const bool actif = hasFocus() || (parentWidget() && parentWidget()->hasFocus());
-  d->FCouleurSelection = actif ? clHighlight : JeuCouleursPredefini(u"NEUTRE"_qs).CouleurMoyen;
-  return d->FCouleurSelection;
+TColor TPeintresCellules::CouleurSelectionListe() {
+  const bool actif = FGrille.hasFocus() || (FGrille.parentWidget() && FGrille.parentWidget()->hasFocus());
+  FCouleurSelection = actif ? clHighlight : JeuCouleursPredefini(u"NEUTRE"_qs).CouleurMoyen;
+  return FCouleurSelection;
 }
 
-TColor TOrvaneListe::CouleurFondCellule(TListVelmoDrawState etat) const {
-  if (etat & gdSelected) return d->FCouleurSelection;
+TColor TPeintresCellules::CouleurFondCellule(TListVelmoDrawState etat) const {
+  if (etat & gdSelected) return FCouleurSelection;
   const int32_t nonEditable = (etat & gdNotEditable) ? 0 : 4;
   int32_t indice = 3;
   if (etat & gdAlternate1) {
@@ -76,10 +87,10 @@ TColor TOrvaneListe::CouleurFondCellule(TListVelmoDrawState etat) const {
   } else if (etat & gdFixed) {
     indice = 2;
   }
-  return d->FCouleursEtats[static_cast<size_t>(indice + nonEditable)];
+  return FGrille.CouleursEtats()[static_cast<size_t>(indice + nonEditable)];
 }
 
-TColor TOrvaneListe::CouleurTexteCellule(TListVelmoDrawState etat, TColor couleur) const {
+TColor TPeintresCellules::CouleurTexteCellule(TListVelmoDrawState etat, TColor couleur) const {
   const bool selectionne = (etat & gdSelected) != 0;
   if (!EstModeSombre()) {
     if (selectionne) return clHighlightText;
@@ -95,8 +106,8 @@ TColor TOrvaneListe::CouleurTexteCellule(TListVelmoDrawState etat, TColor couleu
 
 int32_t TOrvaneListe::HauteurTexte() const { return TailleTexte(PoliceCanvas(), u"0"_qs, Resolution()).height(); }
 
-void TOrvaneListe::SetMotsRecherches(const QString& texte) {
-  d->FMotsRecherches.clear();
+void TPeintresCellules::SetMotsRecherches(const QString& texte) {
+  FMotsRecherches.clear();
   const QString t = SupprimerAccents(texte.toUpper());
   qsizetype i = 0;
   while (i < t.size()) {
@@ -105,28 +116,28 @@ void TOrvaneListe::SetMotsRecherches(const QString& texte) {
     } else if (t.at(i) == u'"') {
       const qsizetype fin = t.indexOf(u'"', i + 1);
       const QString phrase = t.mid(i + 1, fin < 0 ? -1 : fin - i - 1);
-      if (!phrase.isEmpty()) d->FMotsRecherches.append(phrase);
+      if (!phrase.isEmpty()) FMotsRecherches.append(phrase);
       i = fin < 0 ? t.size() : fin + 1;
     } else {
       qsizetype fin = t.indexOf(u' ', i);
       if (fin < 0) fin = t.size();
-      d->FMotsRecherches.append(t.mid(i, fin - i));
+      FMotsRecherches.append(t.mid(i, fin - i));
       i = fin;
     }
   }
 }
 
-QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                         int32_t marge, TAlignment alignement, TVerticalAlignment alignementV,
-                                         TFontStyles style, uint8_t options) {
+QRect TPeintresCellules::DessinerTexteCellule(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                              int32_t marge, TAlignment alignement, TVerticalAlignment alignementV,
+                                              TFontStyles style, uint8_t options) {
   // A text the cell cannot hold ends with an ellipsis, never cut at its
   // edge: the cell's hint shows it whole.
   options &= static_cast<uint8_t>(~odtSansEllipse);
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   StylerPoliceCellule(canvas, style);
   if (TexteSansBlancs(texte).isEmpty()) return {};
   const int32_t h = canvas.TextHeight(u"0"_qs);
-  const int32_t m = MargeCellule() / 2;
+  const int32_t m = FGrille.MargeCellule() / 2;
   QRect r = rectangle;
   if (rectangle.height() >= h + 2 * m) {
     r.adjust(0, m, 0, -m);
@@ -143,7 +154,7 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
   int32_t th = h;
   if (multiLigne) {
     th = TailleTexteRect(&static_cast<const QFont&>(canvas.Font()), texte, QRect(0, 0, std::max(r.width(), 1), 1),
-                         DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX, Resolution())
+                         DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX, FGrille.Resolution())
              .height();
     if (th > r.height()) th = r.height() - r.height() % h;
   }
@@ -155,18 +166,18 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
   }
   r.setTop(haut);
   if (!multiLigne) options |= odtUneLigne;
-  const bool surligner = !d->FMotsRecherches.isEmpty() && !d->FCanvasSubstitut && !d->FCanvasCapture;
+  const bool surligner = !FMotsRecherches.isEmpty() && !FAcces.CanvasRemplace();
   if (surligner && multiLigne) {
     if (th != h) {
       // A wrapped text: laid out as HTML, which marks the searched words on every line.
       const QString style = alignement == kAlignementDroite   ? u"text-align: right;"_qs
                             : alignement == kAlignementCentre ? u"text-align: center;"_qs
                                                               : QString();
-      if (!d->FHtmlDocMesure) d->FHtmlDocMesure = std::make_unique<THtmlDocument>();
-      d->FHtmlDocMesure->SetHTMLString(u"<div style=\"%1\">%2</div>"_qs.arg(style, TexteVersHTML(texte)));
-      PreparerDocumentCellule(*d->FHtmlDocMesure);
-      d->FHtmlDocMesure->SetLineSpacing(lsMemo);
-      return PeindreCelluleHTML(r, *d->FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Embarque, canvas.BrushStyle());
+      if (!FHtmlDocMesure) FHtmlDocMesure = std::make_unique<THtmlDocument>();
+      FHtmlDocMesure->SetHTMLString(u"<div style=\"%1\">%2</div>"_qs.arg(style, TexteVersHTML(texte)));
+      PreparerDocumentCellule(*FHtmlDocMesure);
+      FHtmlDocMesure->SetLineSpacing(lsMemo);
+      return PeindreCelluleHTML(r, *FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Embarque, canvas.BrushStyle());
     }
     options = odtUneLigne | odtSansEllipse;
   }
@@ -175,7 +186,7 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
     const QString cherche = SupprimerAccents(texte.toUpper());
     std::vector<bool> marques(static_cast<size_t>(texte.size()), false);
     bool trouve = false;
-    for (const QString& mot : d->FMotsRecherches) {
+    for (const QString& mot : FMotsRecherches) {
       if (mot.isEmpty()) continue;
       qsizetype depuis = 0;
       while ((depuis = cherche.indexOf(mot, depuis)) >= 0) {
@@ -222,16 +233,17 @@ QRect TOrvaneListe::DessinerTexteCellule(const QRect& rectangle, const QString& 
                          options);
 }
 
-QRect TOrvaneListe::DrawStdCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                TAlignment alignement, TFontStyles style, TColor couleurTexte, TBrushStyle brosse,
-                                TVerticalAlignment alignementV, int32_t marge) {
-  const TBaliseDessin balise(*this, u"DrawStdCell"_qs);
+QRect TPeintresCellules::DrawStdCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                     TAlignment alignement, TFontStyles style, TColor couleurTexte, TBrushStyle brosse,
+                                     TVerticalAlignment alignementV, int32_t marge) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawStdCell"_qs);
   if (etat & gdFixed) return DrawFixedCell(rectangle, texte, etat, alignement, style, couleurTexte, brosse);
-  const int32_t a = marge == -1 ? MargeCellule() : MettreAEchelleListe(marge);
+  const int32_t a = marge == -1 ? FGrille.MargeCellule() : FGrille.MettreAEchelleListe(marge);
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, a, texte, style, couleurTexte, CouleurFondCellule(etat & ~gdSelected)))
+  if (FGrille.CapturerTexteCellule(rectangle, rectTexte, a, texte, style, couleurTexte,
+                                   CouleurFondCellule(etat & ~gdSelected)))
     return rectTexte;
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   if (brosse == bsClear) {
     canvas.SetBrushStyle(bsClear);
   } else {
@@ -242,15 +254,16 @@ QRect TOrvaneListe::DrawStdCell(const QRect& rectangle, const QString& texte, TL
   return DessinerTexteCellule(rectangle, texte, etat, a, alignement, alignementV, style, odtSansEllipse);
 }
 
-QRect TOrvaneListe::DrawFixedCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                  TAlignment alignement, TFontStyles style, TColor couleurTexte, TBrushStyle brosse) {
-  const TBaliseDessin balise(*this, u"DrawFixedCell"_qs);
-  const int32_t p = MargeCellule();
+QRect TPeintresCellules::DrawFixedCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                       TAlignment alignement, TFontStyles style, TColor couleurTexte,
+                                       TBrushStyle brosse) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawFixedCell"_qs);
+  const int32_t p = FGrille.MargeCellule();
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleurTexte,
-                           CouleurFondCellule((etat & ~gdSelected) | gdNotEditable)))
+  if (FGrille.CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleurTexte,
+                                   CouleurFondCellule((etat & ~gdSelected) | gdNotEditable)))
     return rectTexte;
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   canvas.SetFontColor(CouleurQt(CouleurTexteCellule(etat, couleurTexte)));
   if (brosse == bsClear) {
     canvas.SetBrushStyle(bsClear);
@@ -264,16 +277,16 @@ QRect TOrvaneListe::DrawFixedCell(const QRect& rectangle, const QString& texte, 
                              couleurTexte, style);
 }
 
-QRect TOrvaneListe::DessinerChampSaisie(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                        TColor couleurFond, TAlignment alignement, TColor couleurTexte,
-                                        TFontStyles style) {
-  const TBaliseDessin balise(*this, u"DessinerChampSaisie"_qs);
-  const int32_t p = MargeCellule();
+QRect TPeintresCellules::DessinerChampSaisie(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                             TColor couleurFond, TAlignment alignement, TColor couleurTexte,
+                                             TFontStyles style) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DessinerChampSaisie"_qs);
+  const int32_t p = FGrille.MargeCellule();
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleurTexte, couleurFond)) return rectTexte;
-  TCanvas canvas = CanvasDessin();
+  if (FGrille.CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleurTexte, couleurFond)) return rectTexte;
+  TCanvas canvas = FGrille.CanvasDessin();
   if (etat & gdSelected) {
-    canvas.SetBrushColor(CouleurQt(d->FCouleurSelection));
+    canvas.SetBrushColor(CouleurQt(FCouleurSelection));
     canvas.FillRect(rectangle);
   } else {
     canvas.SetBrushColor(CouleurQt(CouleurFondSaisie(false)));
@@ -288,34 +301,34 @@ QRect TOrvaneListe::DessinerChampSaisie(const QRect& rectangle, const QString& t
   return DessinerTexteCellule(rectangle, texte, etat, p, alignement, kAlignementHaut, style, odtSansEllipse);
 }
 
-void TOrvaneListe::FillStdCell(const QRect& rectangle, TListVelmoDrawState etat) {
-  const TBaliseDessin balise(*this, u"FillStdCell"_qs);
-  if (CanvasSansHandle()) return;
-  TCanvas canvas = CanvasDessin();
+void TPeintresCellules::FillStdCell(const QRect& rectangle, TListVelmoDrawState etat) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"FillStdCell"_qs);
+  if (FGrille.CanvasSansHandle()) return;
+  TCanvas canvas = FGrille.CanvasDessin();
   const TBrushStyle style = canvas.BrushStyle();
   canvas.SetBrushColor(CouleurQt(CouleurFondCellule(etat)));
   canvas.FillRect(rectangle);
   canvas.SetBrushStyle(style);
 }
 
-QRect TOrvaneListe::DrawShadeCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                  TAlignment alignement, TFontStyles style, int32_t marge) {
-  const TBaliseDessin balise(*this, u"DrawShadeCell"_qs);
-  const int32_t a = marge == -1 ? MargeCellule() : MettreAEchelleListe(marge);
-  TCanvas canvas = CanvasDessin();
+QRect TPeintresCellules::DrawShadeCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                       TAlignment alignement, TFontStyles style, int32_t marge) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawShadeCell"_qs);
+  const int32_t a = marge == -1 ? FGrille.MargeCellule() : FGrille.MettreAEchelleListe(marge);
+  TCanvas canvas = FGrille.CanvasDessin();
   canvas.SetBrushColor(CouleurQt(CouleurFondOmbre()));
   canvas.SetFontColor(CouleurQt(CouleurTexteOmbre()));
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, a, texte, style, CouleurTexteOmbre(), CouleurFondOmbre()))
+  if (FGrille.CapturerTexteCellule(rectangle, rectTexte, a, texte, style, CouleurTexteOmbre(), CouleurFondOmbre()))
     return rectTexte;
   canvas.FillRect(rectangle);
   return DessinerTexteCellule(rectangle, texte, etat, a, alignement, kAlignementHaut, style, odtSansEllipse);
 }
 
-QRect TOrvaneListe::DrawDeactivatedCell(const QRect& rectangle) {
-  const TBaliseDessin balise(*this, u"DrawDeactivatedCell"_qs);
-  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
-  TCanvas canvas = CanvasDessin();
+QRect TPeintresCellules::DrawDeactivatedCell(const QRect& rectangle) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawDeactivatedCell"_qs);
+  if (FGrille.CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+  TCanvas canvas = FGrille.CanvasDessin();
   const TGardeEtatCanvas garde(canvas);
   canvas.SetBrushColor(CouleurQt(CouleurFondDesactive()));
   canvas.FillRect(rectangle);
@@ -331,21 +344,21 @@ QRect TOrvaneListe::DrawDeactivatedCell(const QRect& rectangle) {
   return {x - 4, y, fin - (x - 4), 1};
 }
 
-QRect TOrvaneListe::DessinerImageCellule(const QRect& zone, const QImage& image) {
+QRect TPeintresCellules::DessinerImageCellule(const QRect& zone, const QImage& image) {
   if (image.isNull() || zone.isEmpty()) return {zone.left(), zone.top(), 0, zone.height()};
   QSize taille = image.size();
   if (taille.height() > zone.height() || taille.width() > zone.width())
     taille = taille.scaled(zone.size().expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
   const QRect place(zone.left() + (zone.width() - taille.width()) / 2,
                     zone.top() + (zone.height() - taille.height()) / 2, taille.width(), taille.height());
-  if (d->FCanvasExportCSV) {
+  if (FGrille.CanvasExportCSV()) {
     if (taille == image.size()) {
-      d->FCanvasExportCSV->Draw(place.left(), place.top(), image);
+      FGrille.CanvasExportCSV()->Draw(place.left(), place.top(), image);
     } else {
-      d->FCanvasExportCSV->StretchDraw(place, image);
+      FGrille.CanvasExportCSV()->StretchDraw(place, image);
     }
-  } else if (!CanvasSansHandle()) {
-    TCanvas canvas = CanvasDessin();
+  } else if (!FGrille.CanvasSansHandle()) {
+    TCanvas canvas = FGrille.CanvasDessin();
     if (taille == image.size()) {
       canvas.Draw(place.left(), place.top(), image);
     } else {
@@ -355,13 +368,14 @@ QRect TOrvaneListe::DessinerImageCellule(const QRect& zone, const QImage& image)
   return place;
 }
 
-QRect TOrvaneListe::DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
-  if (d->FAvecColonneCoche && d->FGeometrie.ColCount > 0 && rectangle.left() < GetColWidths(0) && !CanvasSansHandle()) {
-    TCanvas canvas = CanvasDessin();
-    canvas.SetBrushColor(CouleurQt(d->FCouleurFond));
+QRect TPeintresCellules::DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
+  if (FGrille.AvecColonneCoche() && FGrille.Geometrie().ColCount > 0 && rectangle.left() < FGrille.GetColWidths(0) &&
+      !FGrille.CanvasSansHandle()) {
+    TCanvas canvas = FGrille.CanvasDessin();
+    canvas.SetBrushColor(CouleurQt(FGrille.CouleurFond()));
     canvas.FillRect(rectangle);
   }
-  const QRect resultat(rectangle.left(), rectangle.top(), rectangle.width(), d->FGeometrie.DefaultRowHeight);
+  const QRect resultat(rectangle.left(), rectangle.top(), rectangle.width(), FGrille.Geometrie().DefaultRowHeight);
   const QString nom = NomImageCoche(coche, petit);
   if (nom.isEmpty()) return resultat;
   const TGraphic* image = ImageDuCache(nom);
@@ -369,24 +383,24 @@ QRect TOrvaneListe::DessinerCoche(const QRect& rectangle, TypeCocheSelec coche, 
   return DessinerImageCellule(resultat, image->Image());
 }
 
-QRect TOrvaneListe::DrawStdCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
-  const TBaliseDessin balise(*this, u"DrawStdCoche"_qs);
+QRect TPeintresCellules::DrawStdCoche(const QRect& rectangle, TypeCocheSelec coche, bool petit) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawStdCoche"_qs);
   return DessinerCoche(rectangle, coche, petit);
 }
 
-QRect TOrvaneListe::DrawStdCocheTitle(const QRect& rectangle, TypeCocheSelec coche) {
-  const TBaliseDessin balise(*this, u"DrawStdCocheTitle"_qs);
+QRect TPeintresCellules::DrawStdCocheTitle(const QRect& rectangle, TypeCocheSelec coche) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawStdCocheTitle"_qs);
   return DessinerCoche(rectangle, coche, false);
 }
 
-int32_t TOrvaneListe::HauteurTexteCellule(int32_t largeur, const QString& texte) {
-  const int32_t p = MargeCellule();
-  const QFont police = CanvasDessin().Font();
+int32_t TPeintresCellules::HauteurTexteCellule(int32_t largeur, const QString& texte) {
+  const int32_t p = FGrille.MargeCellule();
+  const QFont police = FGrille.CanvasDessin().Font();
   int32_t h = TailleTexteRect(&police, texte, QRect(0, 0, std::max(largeur - 2 * p, 1), 1), DT_WORDBREAK | DT_NOPREFIX,
-                              Resolution())
+                              FGrille.Resolution())
                   .height();
-  h += h < 2 * HauteurTexte() ? p : 2 * p;
-  return std::max(h, d->FGeometrie.DefaultRowHeight);
+  h += h < 2 * FGrille.HauteurTexte() ? p : 2 * p;
+  return std::max(h, FGrille.Geometrie().DefaultRowHeight);
 }
 
 QRect TOrvaneListe::RectangleEditeur(int32_t col, int32_t row, int32_t marge) {
@@ -432,42 +446,42 @@ bool TOrvaneListe::AjusterRectSurCellule(QRect& rectangle, int32_t marge) {
   return true;
 }
 
-TColor TOrvaneListe::CouleurFondOmbre() const { return Couleur(27); }
-TColor TOrvaneListe::CouleurTexteOmbre() const { return Couleur(12); }
-TColor TOrvaneListe::CouleurFondDesactive() const { return Couleur(4); }
+TColor TPeintresCellules::CouleurFondOmbre() const { return FGrille.Couleur(27); }
+TColor TPeintresCellules::CouleurTexteOmbre() const { return FGrille.Couleur(12); }
+TColor TPeintresCellules::CouleurFondDesactive() const { return FGrille.Couleur(4); }
 
 // --- Group-row levels, totals and alternate rows
 
-TColor TOrvaneListe::CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
+TColor TPeintresCellules::CouleurCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
   if (etat & gdSelected) return CouleurSelectionListe();
-  if (niveauMax == -1) niveauMax = d->FNombreNiveaux;
+  if (niveauMax == -1) niveauMax = FGrille.NombreNiveaux();
   if (niveauMax > 0 && niveau >= niveauMax) return CouleurFondCellule(etat | gdNotEditable);
   const auto& gris = NuancesDeGris();
-  if (niveauMax <= 2) return d->FJeuCouleurs.CouleurClaire;
+  if (niveauMax <= 2) return FGrille.JeuCouleurs().CouleurClaire;
   if (niveauMax <= 5) {
     switch (niveau) {
-      case 1: return d->FJeuCouleurs.CouleurMoyen;
-      case 2: return d->FJeuCouleurs.CouleurClaire;
+      case 1: return FGrille.JeuCouleurs().CouleurMoyen;
+      case 2: return FGrille.JeuCouleurs().CouleurClaire;
       case 3: return gris[1];
       default: return gris[2];
     }
   }
   switch (niveau) {
-    case 1: return d->FJeuCouleurs.CouleurFoncee;
-    case 2: return d->FJeuCouleurs.CouleurMoyen;
-    case 3: return d->FJeuCouleurs.CouleurClaire;
+    case 1: return FGrille.JeuCouleurs().CouleurFoncee;
+    case 2: return FGrille.JeuCouleurs().CouleurMoyen;
+    case 3: return FGrille.JeuCouleurs().CouleurClaire;
     case 4: return gris[1];
     default: return gris[2];
   }
 }
 
-TColor TOrvaneListe::CouleurTexteCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
+TColor TPeintresCellules::CouleurTexteCumul(TListVelmoDrawState etat, int32_t niveau, int32_t niveauMax) {
   if (etat & gdSelected) return clHighlightText;
   return CouleurTexteContrastee(CouleurCumul(etat, niveau, niveauMax));
 }
 
-std::pair<TColor, TColor> TOrvaneListe::CouleursTotal(TListVelmoDrawState etat, TypeTotalStyle style) const {
-  if (etat & gdSelected) return {d->FCouleurSelection, clHighlightText};
+std::pair<TColor, TColor> TPeintresCellules::CouleursTotal(TListVelmoDrawState etat, TypeTotalStyle style) const {
+  if (etat & gdSelected) return {FCouleurSelection, clHighlightText};
   const auto& gris = NuancesDeGris();
   // The alternate states pick one of three greys: dark ones for a dark total.
   const size_t rang = (etat & gdAlternate1) ? 0 : (etat & gdAlternate2) ? 1 : 2;
@@ -480,54 +494,57 @@ TListVelmoDrawState TOrvaneListe::EtatAlterne(int32_t row, TListVelmoDrawState e
                                           (((row - d->FGeometrie.FixedRows) % 2) == 0 ? gdAlternate1 : gdAlternate2));
 }
 
-QRect TOrvaneListe::DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat, int32_t niveau,
-                                 int32_t niveauMax, TAlignment alignement, TFontStyles style, TColor couleurTexte) {
-  const TBaliseDessin balise(*this, u"DrawStdCumul"_qs);
+QRect TPeintresCellules::DrawStdCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                      int32_t niveau, int32_t niveauMax, TAlignment alignement, TFontStyles style,
+                                      TColor couleurTexte) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawStdCumul"_qs);
   const TListVelmoDrawState sansSelection = etat & ~gdSelected;
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, 0, texte, style, CouleurTexteCumul(sansSelection, niveau, niveauMax),
-                           CouleurCumul(sansSelection, niveau, niveauMax)))
+  if (FGrille.CapturerTexteCellule(rectangle, rectTexte, 0, texte, style,
+                                   CouleurTexteCumul(sansSelection, niveau, niveauMax),
+                                   CouleurCumul(sansSelection, niveau, niveauMax)))
     return rectTexte;
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   const QColor fond = CouleurQt(CouleurCumul(etat, niveau, niveauMax));
   canvas.SetBrushColor(fond);
   canvas.FillRect(rectangle);
   canvas.SetFontColor(CouleurQt(couleurTexte != 0 ? couleurTexte : CouleurTexteCumul(etat, niveau, niveauMax)));
   if (texte.isEmpty()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
   canvas.SetBrushStyle(bsClear);
-  const QRect r = DessinerTexteCellule(rectangle, texte, 0, MargeCellule(), alignement, kAlignementHaut, style,
+  const QRect r = DessinerTexteCellule(rectangle, texte, 0, FGrille.MargeCellule(), alignement, kAlignementHaut, style,
                                        odtUneLigne | odtSansEllipse);
   canvas.SetBrushColor(fond);
   return r;
 }
 
-QRect TOrvaneListe::DrawEditableCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                      TAlignment alignement, int32_t niveau, int32_t niveauMax, TFontStyles style) {
-  const TBaliseDessin balise(*this, u"DrawEditableCumul"_qs);
+QRect TPeintresCellules::DrawEditableCumul(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                           TAlignment alignement, int32_t niveau, int32_t niveauMax,
+                                           TFontStyles style) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawEditableCumul"_qs);
   return DessinerChampSaisie(rectangle, texte, etat, CouleurCumul(etat & ~gdSelected, niveau, niveauMax), alignement,
                              CouleurTexteCellule(etat, clBlack), style);
 }
 
-QRect TOrvaneListe::DrawTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                  TAlignment alignement, TypeTotalStyle styleTotal, TFontStyles style,
-                                  TColor couleurTexte) {
-  const TBaliseDessin balise(*this, u"DrawTotalCell"_qs);
+QRect TPeintresCellules::DrawTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                       TAlignment alignement, TypeTotalStyle styleTotal, TFontStyles style,
+                                       TColor couleurTexte) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawTotalCell"_qs);
   auto [fond, couleur] = CouleursTotal(etat, styleTotal);
   if (couleurTexte != clNone) couleur = couleurTexte;
-  const int32_t p = MargeCellule();
+  const int32_t p = FGrille.MargeCellule();
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleur, fond)) return rectTexte;
-  TCanvas canvas = CanvasDessin();
+  if (FGrille.CapturerTexteCellule(rectangle, rectTexte, p, texte, style, couleur, fond)) return rectTexte;
+  TCanvas canvas = FGrille.CanvasDessin();
   canvas.SetBrushColor(CouleurQt(fond));
   canvas.FillRect(rectangle);
   canvas.SetFontColor(CouleurQt(couleur));
   return DessinerTexteCellule(rectangle, texte, etat, p, alignement, kAlignementHaut, style, odtSansEllipse);
 }
 
-QRect TOrvaneListe::DrawEditableTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
-                                          TAlignment alignement, TypeTotalStyle styleTotal, TFontStyles style,
-                                          TColor couleurTexte) {
-  const TBaliseDessin balise(*this, u"DrawEditableTotalCell"_qs);
+QRect TPeintresCellules::DrawEditableTotalCell(const QRect& rectangle, const QString& texte, TListVelmoDrawState etat,
+                                               TAlignment alignement, TypeTotalStyle styleTotal, TFontStyles style,
+                                               TColor couleurTexte) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawEditableTotalCell"_qs);
   const TColor fond = CouleursTotal(etat, styleTotal).first;
   const TColor couleur = couleurTexte != clNone ? couleurTexte : CouleurTexteCellule(etat, clNone);
   return DessinerChampSaisie(rectangle, texte, etat, fond, alignement, couleur, style);
@@ -535,12 +552,12 @@ QRect TOrvaneListe::DrawEditableTotalCell(const QRect& rectangle, const QString&
 
 // --- Pictures, glyphs and titles
 
-void TOrvaneListe::AjouterHintDessin(const QRect& rectangle, const QString& texte, bool picto) {
-  d->FDrawHints.push_back({picto, texte, rectangle});
+void TPeintresCellules::AjouterHintDessin(const QRect& rectangle, const QString& texte, bool picto) {
+  FDrawHints.push_back({picto, texte, rectangle});
 }
 
-int32_t TOrvaneListe::CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio) const {
-  const int32_t normal = std::min(2 * MargeImage() + HauteurTexte(), rectangle.height());
+int32_t TPeintresCellules::CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio) const {
+  const int32_t normal = std::min(2 * FGrille.MargeImage() + FGrille.HauteurTexte(), rectangle.height());
   switch (ratio) {
     case rGrand: return std::min(rectangle.height(), rectangle.width());
     case rMoyen: return normal * 3 / 4;
@@ -549,10 +566,10 @@ int32_t TOrvaneListe::CoteGlyphe(const QRect& rectangle, TypeOrvaFontRatio ratio
   }
 }
 
-QRect TOrvaneListe::DrawOrvaFontType(const QRect& rectangle, const TypeInfoChar& glyphe, TListVelmoDrawState etat,
-                                     TAlignment alignementH, TVerticalAlignment alignementV, TColor couleurFond) {
-  const TBaliseDessin balise(*this, u"DrawOrvaFontType"_qs);
-  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+QRect TPeintresCellules::DrawOrvaFontType(const QRect& rectangle, const TypeInfoChar& glyphe, TListVelmoDrawState etat,
+                                          TAlignment alignementH, TVerticalAlignment alignementV, TColor couleurFond) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawOrvaFontType"_qs);
+  if (FGrille.CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
   TypeInfoChar g = glyphe;
   if (g.BkgColor == clNone) {
     g.FontColor = CouleurTexteCellule(etat, g.FontColor);
@@ -563,7 +580,7 @@ QRect TOrvaneListe::DrawOrvaFontType(const QRect& rectangle, const TypeInfoChar&
   if (couleurFond == clNone) couleurFond = CouleurFondCellule(etat);
   const int32_t cote = CoteGlyphe(rectangle, g.FRatio);
   const QRect place = RectAligne(cote, cote, rectangle, alignementH, alignementV);
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   DessinerInfoChar(canvas, place, g, kAlignementCentre, kAlignementCentre, couleurFond);
   if (g.BkgColor != clNone && (etat & gdSelected)) {
     const TGardeEtatCanvas garde(canvas);
@@ -576,34 +593,35 @@ QRect TOrvaneListe::DrawOrvaFontType(const QRect& rectangle, const TypeInfoChar&
   return place;
 }
 
-TRectsImageCellule TOrvaneListe::CapturerImageCellule(const QRect& rectangle, const TGraphic* image,
-                                                      const TypeInfoChar* glyphe, TAlignment alignementImage,
-                                                      const QString& texte, TAlignment alignementTexte,
-                                                      TFontStyles style, TColor couleurTexte) {
+TRectsImageCellule TPeintresCellules::CapturerImageCellule(const QRect& rectangle, const TGraphic* image,
+                                                           const TypeInfoChar* glyphe, TAlignment alignementImage,
+                                                           const QString& texte, TAlignment alignementTexte,
+                                                           TFontStyles style, TColor couleurTexte) {
   TRectsImageCellule resultat;
-  const int32_t q = MargeImage();
+  const int32_t q = FGrille.MargeImage();
   const bool texteAvant = alignementImage == kAlignementDroite ||
                           (alignementImage == kAlignementCentre && alignementTexte != kAlignementDroite);
   int32_t x = rectangle.left();
   const auto capturerTexte = [&](bool premier) {
     QRect r = rectangle;
     if (!premier) r.setLeft(x + q);
-    CapturerTexteCellule(r, resultat.Texte, premier ? MargeCellule() : 0, texte, style, couleurTexte, clNone);
+    FGrille.CapturerTexteCellule(r, resultat.Texte, premier ? FGrille.MargeCellule() : 0, texte, style, couleurTexte,
+                                 clNone);
     if (TexteSansBlancs(texte).isEmpty()) return;
     x = resultat.Texte.right() + 1;
   };
   const auto capturerImage = [&] {
     if (image && !image->Vide()) {
-      if (d->FCanvasExportCSV) d->FCanvasExportCSV->Draw(x, rectangle.top(), image->Image());
+      if (FGrille.CanvasExportCSV()) FGrille.CanvasExportCSV()->Draw(x, rectangle.top(), image->Image());
       resultat.Image = QRect(x, rectangle.top(), image->Largeur(), image->Hauteur());
       x += image->Largeur() + q;
     } else if (glyphe && glyphe->Initialized()) {
       const int32_t cote = rectangle.height() + q;
       resultat.Image = QRect(x, rectangle.top(), cote, cote);
-      if (d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() == meHint) {
-        d->FCanvasExportCSV->AjouterRect(resultat.Image);
-      } else if (d->FCanvasExportCSV && d->FCanvasExportCSV->ModeExport() != meCalcSize) {
-        d->FCanvasExportCSV->CapturerTexte(x, rectangle.top(), glyphe->HintCommentaire);
+      if (FGrille.CanvasExportCSV() && FGrille.CanvasExportCSV()->ModeExport() == meHint) {
+        FGrille.CanvasExportCSV()->AjouterRect(resultat.Image);
+      } else if (FGrille.CanvasExportCSV() && FGrille.CanvasExportCSV()->ModeExport() != meCalcSize) {
+        FGrille.CanvasExportCSV()->CapturerTexte(x, rectangle.top(), glyphe->HintCommentaire);
       }
       x += cote;
     }
@@ -618,12 +636,12 @@ TRectsImageCellule TOrvaneListe::CapturerImageCellule(const QRect& rectangle, co
   return resultat;
 }
 
-TRectsImageCellule TOrvaneListe::PeindreImageCellule(const QRect& rectangle, const TGraphic* image,
-                                                     const TypeInfoChar* glyphe, TListVelmoDrawState etat,
-                                                     TAlignment alignementImage, TVerticalAlignment alignementV,
-                                                     const QString& texte, TAlignment alignementTexte,
-                                                     TFontStyles style, TColor couleurTexte, TBrushStyle brosse) {
-  if (CanvasSansHandle())
+TRectsImageCellule TPeintresCellules::PeindreImageCellule(const QRect& rectangle, const TGraphic* image,
+                                                          const TypeInfoChar* glyphe, TListVelmoDrawState etat,
+                                                          TAlignment alignementImage, TVerticalAlignment alignementV,
+                                                          const QString& texte, TAlignment alignementTexte,
+                                                          TFontStyles style, TColor couleurTexte, TBrushStyle brosse) {
+  if (FGrille.CanvasSansHandle())
     return CapturerImageCellule(rectangle, image, glyphe, alignementImage, texte, alignementTexte, style, couleurTexte);
   TRectsImageCellule resultat;
   const bool avecImage = image && !image->Vide();
@@ -632,8 +650,8 @@ TRectsImageCellule TOrvaneListe::PeindreImageCellule(const QRect& rectangle, con
     return resultat;
   }
   if (brosse != bsClear) FillStdCell(rectangle, etat);
-  const int32_t p = MargeCellule();
-  const int32_t q = MargeImage();
+  const int32_t p = FGrille.MargeCellule();
+  const int32_t q = FGrille.MargeImage();
   QRect place = rectangle.adjusted(0, 1, 0, -1);
   int32_t pw = 0;
   if (avecImage) {
@@ -641,17 +659,17 @@ TRectsImageCellule TOrvaneListe::PeindreImageCellule(const QRect& rectangle, con
     if (image->Hauteur() > rectangle.height() && !rectangle.isEmpty())
       pw = static_cast<int32_t>(static_cast<int64_t>(pw) * rectangle.height() / image->Hauteur());
   } else {
-    pw = std::min(2 * q + HauteurTexte(), place.height());
+    pw = std::min(2 * q + FGrille.HauteurTexte(), place.height());
   }
   const auto peindreImage = [&](const QRect& zone, TAlignment alignement) {
-    if (avecImage) return DessinerGraphicAjuste(CanvasDessin(), zone, *image, alignement, alignementV);
+    if (avecImage) return DessinerGraphicAjuste(FGrille.CanvasDessin(), zone, *image, alignement, alignementV);
     return DrawOrvaFontType(zone, *glyphe, etat, alignement, alignementV, clNone);
   };
   if (!TexteSansBlancs(texte).isEmpty()) {
-    TCanvas canvas = CanvasDessin();
+    TCanvas canvas = FGrille.CanvasDessin();
     QFont police = canvas.Font();
     AppliquerStylesPolice(police, style);
-    const QSize te = TailleTexte(police, texte, Resolution());
+    const QSize te = TailleTexte(police, texte, FGrille.Resolution());
     const int32_t gp = 2 * p + q;
     resultat.NonContenu = rectangle.width() < pw + te.width() + gp;
     if (resultat.NonContenu) pw = std::min(pw, rectangle.width() * 2 / 3);
@@ -699,30 +717,31 @@ TRectsImageCellule TOrvaneListe::PeindreImageCellule(const QRect& rectangle, con
   return resultat;
 }
 
-TRectsImageCellule TOrvaneListe::DrawPicCell(const QRect& rectangle, const TGraphic* image, TListVelmoDrawState etat,
-                                             TAlignment alignementImage, TVerticalAlignment alignementV,
-                                             const QString& texte, TAlignment alignementTexte, TFontStyles style,
-                                             TColor couleurTexte, TBrushStyle brosse) {
-  const TBaliseDessin balise(*this, u"DrawPicCell"_qs);
-  return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
-                             style, couleurTexte, brosse);
-}
-
-TRectsImageCellule TOrvaneListe::DrawOrvaFontCell(const QRect& rectangle, const TypeInfoChar& glyphe,
+TRectsImageCellule TPeintresCellules::DrawPicCell(const QRect& rectangle, const TGraphic* image,
                                                   TListVelmoDrawState etat, TAlignment alignementImage,
                                                   TVerticalAlignment alignementV, const QString& texte,
                                                   TAlignment alignementTexte, TFontStyles style, TColor couleurTexte,
                                                   TBrushStyle brosse) {
-  const TBaliseDessin balise(*this, u"DrawOrvaFontCell"_qs);
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawPicCell"_qs);
+  return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
+                             style, couleurTexte, brosse);
+}
+
+TRectsImageCellule TPeintresCellules::DrawOrvaFontCell(const QRect& rectangle, const TypeInfoChar& glyphe,
+                                                       TListVelmoDrawState etat, TAlignment alignementImage,
+                                                       TVerticalAlignment alignementV, const QString& texte,
+                                                       TAlignment alignementTexte, TFontStyles style,
+                                                       TColor couleurTexte, TBrushStyle brosse) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawOrvaFontCell"_qs);
   return PeindreImageCellule(rectangle, nullptr, &glyphe, etat, alignementImage, alignementV, texte, alignementTexte,
                              style, couleurTexte, brosse);
 }
 
-TRectsImageCellule TOrvaneListe::DrawPicShadeCell(const QRect& rectangle, const TGraphic* image,
-                                                  TAlignment alignementImage, TVerticalAlignment alignementV,
-                                                  TListVelmoDrawState etat, const QString& texte,
-                                                  TAlignment alignementTexte, TFontStyles style, int32_t marge) {
-  const TBaliseDessin balise(*this, u"DrawPicShadeCell"_qs);
+TRectsImageCellule TPeintresCellules::DrawPicShadeCell(const QRect& rectangle, const TGraphic* image,
+                                                       TAlignment alignementImage, TVerticalAlignment alignementV,
+                                                       TListVelmoDrawState etat, const QString& texte,
+                                                       TAlignment alignementTexte, TFontStyles style, int32_t marge) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawPicShadeCell"_qs);
   if (!image || image->Vide()) {
     TRectsImageCellule resultat;
     resultat.Texte = DrawShadeCell(rectangle, texte, etat, alignementTexte, style, marge);
@@ -734,38 +753,38 @@ TRectsImageCellule TOrvaneListe::DrawPicShadeCell(const QRect& rectangle, const 
                              CouleurTexteOmbre(), bsClear);
 }
 
-TRectsImageCellule TOrvaneListe::DrawPicCumul(const QRect& rectangle, const TGraphic* image, TAlignment alignementImage,
-                                              TVerticalAlignment alignementV, TListVelmoDrawState etat,
-                                              const QString& texte, int32_t niveau, int32_t niveauMax,
-                                              TAlignment alignementTexte) {
-  const TBaliseDessin balise(*this, u"DrawPicCumul"_qs);
+TRectsImageCellule TPeintresCellules::DrawPicCumul(const QRect& rectangle, const TGraphic* image,
+                                                   TAlignment alignementImage, TVerticalAlignment alignementV,
+                                                   TListVelmoDrawState etat, const QString& texte, int32_t niveau,
+                                                   int32_t niveauMax, TAlignment alignementTexte) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawPicCumul"_qs);
   DrawStdCumul(rectangle, QString(), etat, niveau, niveauMax, alignementTexte, 0);
   return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
                              fsBold, CouleurTexteCellule(etat, clBlack), bsClear);
 }
 
-TRectsImageCellule TOrvaneListe::DrawPicEditableCumul(const QRect& rectangle, const TGraphic* image,
-                                                      TAlignment alignementImage, TVerticalAlignment alignementV,
-                                                      TListVelmoDrawState etat, const QString& texte, int32_t niveau,
-                                                      int32_t niveauMax, TAlignment alignementTexte,
-                                                      TFontStyles style) {
-  const TBaliseDessin balise(*this, u"DrawPicEditableCumul"_qs);
+TRectsImageCellule TPeintresCellules::DrawPicEditableCumul(const QRect& rectangle, const TGraphic* image,
+                                                           TAlignment alignementImage, TVerticalAlignment alignementV,
+                                                           TListVelmoDrawState etat, const QString& texte,
+                                                           int32_t niveau, int32_t niveauMax,
+                                                           TAlignment alignementTexte, TFontStyles style) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawPicEditableCumul"_qs);
   DrawEditableCumul(rectangle, QString(), etat, alignementTexte, niveau, niveauMax, style);
   return PeindreImageCellule(rectangle, image, nullptr, etat, alignementImage, alignementV, texte, alignementTexte,
                              fsBold, CouleurTexteCellule(etat, clBlack), bsClear);
 }
 
-TColor TOrvaneListe::CouleurFondTitre() const { return CouleurFondCellule(gdFixed | gdNotEditable); }
-TColor TOrvaneListe::CouleurTexteTitre() const { return CouleurTexte(true); }
+TColor TPeintresCellules::CouleurFondTitre() const { return CouleurFondCellule(gdFixed | gdNotEditable); }
+TColor TPeintresCellules::CouleurTexteTitre() const { return CouleurTexte(true); }
 
-QRect TOrvaneListe::DrawTitleExt(const QRect& rectangle, const QString& texte, TColor couleurCadre,
-                                 TAlignment alignement, TVerticalAlignment alignementV) {
-  const TBaliseDessin balise(*this, u"DrawTitleExt"_qs);
+QRect TPeintresCellules::DrawTitleExt(const QRect& rectangle, const QString& texte, TColor couleurCadre,
+                                      TAlignment alignement, TVerticalAlignment alignementV) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawTitleExt"_qs);
   QRect rectTexte;
-  if (CapturerTexteCellule(rectangle, rectTexte, MargeCellule(), texte, fsBold, CouleurTexteTitre(),
-                           CouleurFondTitre()))
+  if (FGrille.CapturerTexteCellule(rectangle, rectTexte, FGrille.MargeCellule(), texte, fsBold, CouleurTexteTitre(),
+                                   CouleurFondTitre()))
     return rectTexte;
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   QRect r = rectangle;
   if (couleurCadre != clNone) {
     canvas.SetBrushColor(CouleurQt(couleurCadre));
@@ -782,13 +801,13 @@ QRect TOrvaneListe::DrawTitleExt(const QRect& rectangle, const QString& texte, T
   return DessinerTexteCellule(r, texte, gdFixed, -1, alignement, alignementV, fsBold, 0);
 }
 
-QRect TOrvaneListe::DrawTitle(const QRect& rectangle, const QString& titre, const QString& titreCourt) {
-  const TBaliseDessin balise(*this, u"DrawTitle"_qs);
+QRect TPeintresCellules::DrawTitle(const QRect& rectangle, const QString& titre, const QString& titreCourt) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawTitle"_qs);
   QString choisi = titre;
   if (!titreCourt.isEmpty()) {
-    const QSize etendue = TailleTexte(PoliceCanvas(), titre, Resolution());
-    const bool mesure = EstModeCalcSize();
-    if ((!mesure || (d->FGeometrie.Options & goColSizing) || titre.isEmpty()) &&
+    const QSize etendue = TailleTexte(FGrille.PoliceCanvas(), titre, FGrille.Resolution());
+    const bool mesure = FGrille.EstModeCalcSize();
+    if ((!mesure || (FGrille.Geometrie().Options & goColSizing) || titre.isEmpty()) &&
         (etendue.height() > rectangle.height() || etendue.width() > rectangle.width() || mesure))
       choisi = titreCourt;
   }
@@ -797,42 +816,42 @@ QRect TOrvaneListe::DrawTitle(const QRect& rectangle, const QString& titre, cons
 
 // --- Shapes and titles with a picture
 
-QRect TOrvaneListe::PlacerForme(const QRect& rectangle, int32_t largeur, int32_t hauteur, TAlignment alignementH,
-                                TVerticalAlignment alignementV) const {
-  const int32_t f = MettreAEchelleListe(1);
+QRect TPeintresCellules::PlacerForme(const QRect& rectangle, int32_t largeur, int32_t hauteur, TAlignment alignementH,
+                                     TVerticalAlignment alignementV) const {
+  const int32_t f = FGrille.MettreAEchelleListe(1);
   QRect place = RectAligne(largeur, hauteur, rectangle, alignementH, alignementV);
-  const int32_t decalage = MargeCellule() - f;
+  const int32_t decalage = FGrille.MargeCellule() - f;
   if (alignementH == kAlignementGauche) place.translate(decalage, 0);
   if (alignementH == kAlignementDroite) place.translate(-decalage, 0);
   if (place.left() < rectangle.left()) place.moveLeft(rectangle.left());
   return place;
 }
 
-int32_t TOrvaneListe::HauteurForme() const {
-  return static_cast<int32_t>(std::lround(d->FGeometrie.DefaultRowHeight * d->FFacteurTaille)) -
-         2 * MettreAEchelleListe(1);
+int32_t TPeintresCellules::HauteurForme() const {
+  return static_cast<int32_t>(std::lround(FGrille.Geometrie().DefaultRowHeight * FGrille.FacteurTaille())) -
+         2 * FGrille.MettreAEchelleListe(1);
 }
 
-QRect TOrvaneListe::DrawShapeOrvaFont(const QRect& rectangle, const TypeInfoChar& glyphe, TypeCharShape forme,
-                                      const TCtrlColors& couleurs, TypeSurface surface, TypePerimetre perimetre,
-                                      TAlignment alignementH, TVerticalAlignment alignementV) {
-  const TBaliseDessin balise(*this, u"DrawShapeOrvaFont"_qs);
-  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+QRect TPeintresCellules::DrawShapeOrvaFont(const QRect& rectangle, const TypeInfoChar& glyphe, TypeCharShape forme,
+                                           const TCtrlColors& couleurs, TypeSurface surface, TypePerimetre perimetre,
+                                           TAlignment alignementH, TVerticalAlignment alignementV) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawShapeOrvaFont"_qs);
+  if (FGrille.CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
   const int32_t cote = HauteurForme();
   const QRect place = PlacerForme(rectangle, cote, cote, alignementH, alignementV);
-  DessinerInfoCharDansForme(CanvasDessin(), place, glyphe, forme, couleurs, surface, perimetre, false, true);
+  DessinerInfoCharDansForme(FGrille.CanvasDessin(), place, glyphe, forme, couleurs, surface, perimetre, false, true);
   if (glyphe.Initialized() && !glyphe.HintCommentaire.isEmpty()) AjouterHintDessin(place, glyphe.HintCommentaire, true);
   return place;
 }
 
-QRect TOrvaneListe::DrawShapeText(const QRect& rectangle, const QString& texte, TypeCharShape forme,
-                                  const TCtrlColors& couleurs, TypeSurface surface, TypePerimetre perimetre,
-                                  TAlignment alignementH, TVerticalAlignment alignementV) {
-  const TBaliseDessin balise(*this, u"DrawShapeText"_qs);
-  if (CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
+QRect TPeintresCellules::DrawShapeText(const QRect& rectangle, const QString& texte, TypeCharShape forme,
+                                       const TCtrlColors& couleurs, TypeSurface surface, TypePerimetre perimetre,
+                                       TAlignment alignementH, TVerticalAlignment alignementV) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawShapeText"_qs);
+  if (FGrille.CanvasSansHandle()) return {rectangle.left(), rectangle.top(), 0, rectangle.height()};
   const int32_t hauteur = HauteurForme();
   int32_t largeur = hauteur;
-  TCanvas canvas = CanvasDessin();
+  TCanvas canvas = FGrille.CanvasDessin();
   if ((forme == csRect || forme == csRoundRect) && texte.size() > 1)
     largeur = DessinerFormeAvecTexte(canvas, forme, QRect(0, 0, std::max(rectangle.width(), hauteur), hauteur),
                                      couleurs, texte, surface, perimetre, true, true)
@@ -842,16 +861,16 @@ QRect TOrvaneListe::DrawShapeText(const QRect& rectangle, const QString& texte, 
   return place;
 }
 
-TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const TGraphic* image,
-                                                   const TypeInfoChar* glyphe, TPicTextPosition position,
-                                                   const QString& titre, const QString& titreCourt) {
+TRectsImageCellule TPeintresCellules::PeindreTitreImage(const QRect& rectangle, const TGraphic* image,
+                                                        const TypeInfoChar* glyphe, TPicTextPosition position,
+                                                        const QString& titre, const QString& titreCourt) {
   TRectsImageCellule resultat;
   DrawTitleExt(rectangle, QString(), clNone, kAlignementCentre, kAlignementCentre);
-  const int32_t g = MettreAEchelleListe(3);
+  const int32_t g = FGrille.MettreAEchelleListe(3);
   QString t = titre.isEmpty() ? titreCourt : titre;
-  QFont gras = PoliceCanvas();
+  QFont gras = FGrille.PoliceCanvas();
   gras.setBold(true);
-  QSize te = TailleTexte(gras, t, Resolution());
+  QSize te = TailleTexte(gras, t, FGrille.Resolution());
   QSize tailleImage;
   if (image && !image->Vide()) {
     tailleImage = image->Image().size().boundedTo(rectangle.size());
@@ -859,11 +878,11 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
     tailleImage = QSize(te.height(), te.height());
     if (t.isEmpty()) tailleImage = QSize(rectangle.height(), rectangle.height()).boundedTo(rectangle.size());
   }
-  const bool capture = CanvasSansHandle();
+  const bool capture = FGrille.CanvasSansHandle();
   if (!t.isEmpty() && !capture) {
     if (te.width() + g + tailleImage.width() > rectangle.width() && !titreCourt.isEmpty() && t != titreCourt) {
       t = titreCourt;
-      te = TailleTexte(gras, t, Resolution());
+      te = TailleTexte(gras, t, FGrille.Resolution());
       resultat.NonContenu = true;
     }
     resultat.CourtNonContenu = te.width() + g + tailleImage.width() > rectangle.width();
@@ -871,21 +890,21 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
     if (resultat.CourtNonContenu && rectangle.height() > 2 * te.height() && te.height() < largeurLibre) {
       // Wrapped in the width left beside the picture, no taller than the cell.
       const QSize enveloppe = TailleTexteRect(&gras, t, QRect(0, 0, largeurLibre, rectangle.height()),
-                                              DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX, Resolution());
+                                              DT_WORDBREAK | DT_WORD_ELLIPSIS | DT_NOPREFIX, FGrille.Resolution());
       te = QSize(std::min(enveloppe.width(), largeurLibre), std::min(enveloppe.height(), rectangle.height()));
     }
-    if (largeurLibre < 2 * HauteurTexte()) {
+    if (largeurLibre < 2 * FGrille.HauteurTexte()) {
       t.clear();
       position = ptpCenterPicLeftTxt;
     }
   }
   const auto peindre = [&](const QRect& zone, TAlignment alignement) {
     if (image && !image->Vide()) {
-      if (d->FCanvasExportCSV) {
-        d->FCanvasExportCSV->Draw(zone.left(), zone.top(), image->Image());
+      if (FGrille.CanvasExportCSV()) {
+        FGrille.CanvasExportCSV()->Draw(zone.left(), zone.top(), image->Image());
         return QRect(zone.topLeft(), tailleImage);
       }
-      return DessinerGraphicAjuste(CanvasDessin(), zone, *image, alignement, kAlignementCentre);
+      return DessinerGraphicAjuste(FGrille.CanvasDessin(), zone, *image, alignement, kAlignementCentre);
     }
     if (!glyphe) return QRect();
     TypeInfoChar copie = *glyphe;
@@ -949,17 +968,37 @@ TRectsImageCellule TOrvaneListe::PeindreTitreImage(const QRect& rectangle, const
   return resultat;
 }
 
-TRectsImageCellule TOrvaneListe::DrawPicTitle(const QRect& rectangle, const TGraphic* image, TPicTextPosition position,
-                                              const QString& titre, const QString& titreCourt) {
-  const TBaliseDessin balise(*this, u"DrawPicTitle"_qs);
+TRectsImageCellule TPeintresCellules::DrawPicTitle(const QRect& rectangle, const TGraphic* image,
+                                                   TPicTextPosition position, const QString& titre,
+                                                   const QString& titreCourt) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawPicTitle"_qs);
   return PeindreTitreImage(rectangle, image, nullptr, position, titre, titreCourt);
 }
 
-TRectsImageCellule TOrvaneListe::DrawOrvaFontTitle(const QRect& rectangle, const TypeInfoChar& glyphe,
-                                                   TPicTextPosition position, const QString& titre,
-                                                   const QString& titreCourt) {
-  const TBaliseDessin balise(*this, u"DrawOrvaFontTitle"_qs);
+TRectsImageCellule TPeintresCellules::DrawOrvaFontTitle(const QRect& rectangle, const TypeInfoChar& glyphe,
+                                                        TPicTextPosition position, const QString& titre,
+                                                        const QString& titreCourt) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawOrvaFontTitle"_qs);
   return PeindreTitreImage(rectangle, nullptr, &glyphe, position, titre, titreCourt);
+}
+
+// --- Title painters
+
+void TPeintresCellules::DessinerTitreTexte(const QRect& rectangle, const QString& titreLong,
+                                           const QString& titreCourt) {
+  DrawTitle(rectangle, titreLong, titreCourt);
+}
+
+void TPeintresCellules::DessinerTitreImage(const QRect& rectangle, const QImage& image, TPicTextPosition position,
+                                           const QString& titreLong, const QString& titreCourt) {
+  const TGraphic graphique(image);
+  DrawPicTitle(rectangle, &graphique, position, titreLong, titreCourt);
+}
+
+void TPeintresCellules::DessinerTitreGlyphe(const QRect& rectangle, const TypeInfoChar& glyphe,
+                                            TPicTextPosition position, const QString& titreLong,
+                                            const QString& titreCourt) {
+  DrawOrvaFontTitle(rectangle, glyphe, position, titreLong, titreCourt);
 }
 
 }  // namespace orvane

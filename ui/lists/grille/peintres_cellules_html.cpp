@@ -14,52 +14,52 @@ namespace {
 constexpr int32_t kCoteCapture = 65535;
 }  // namespace
 
-void TOrvaneListe::PreparerDocumentCellule(THtmlDocument& document) {
+void TPeintresCellules::PreparerDocumentCellule(THtmlDocument& document) {
   document.SetDocMargin(0);
-  document.SetDefaultFont(CanvasDessin().Font());
+  document.SetDefaultFont(FGrille.CanvasDessin().Font());
   document.SetLineSpacing(lsTiny);
 }
 
-QRect TOrvaneListe::DrawStdHTML(const QRect& rectangle, const QString& html, TListVelmoDrawState etat,
-                                TBrushStyle brosse) {
-  const TBaliseDessin balise(*this, u"DrawStdHTML"_qs);
+QRect TPeintresCellules::DrawStdHTML(const QRect& rectangle, const QString& html, TListVelmoDrawState etat,
+                                     TBrushStyle brosse) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawStdHTML"_qs);
   if (html.isEmpty()) {
     FillStdCell(rectangle, etat);
     return rectangle;
   }
-  if (!d->FHtmlDocMesure) d->FHtmlDocMesure = std::make_unique<THtmlDocument>();
-  d->FHtmlDocMesure->SetHTMLString(html);
-  PreparerDocumentCellule(*d->FHtmlDocMesure);
-  return PeindreCelluleHTML(rectangle, *d->FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Normal, brosse);
+  if (!FHtmlDocMesure) FHtmlDocMesure = std::make_unique<THtmlDocument>();
+  FHtmlDocMesure->SetHTMLString(html);
+  PreparerDocumentCellule(*FHtmlDocMesure);
+  return PeindreCelluleHTML(rectangle, *FHtmlDocMesure, etat, nullptr, TModeCelluleHtml::Normal, brosse);
 }
 
-QRect TOrvaneListe::DrawStdHTMLCache(const QRect& rectangle, THtmlDocument* document, TListVelmoDrawState etat,
-                                     const THtmlContent* contenu, TBrushStyle brosse) {
-  const TBaliseDessin balise(*this, u"DrawStdHTMLCache"_qs);
+QRect TPeintresCellules::DrawStdHTMLCache(const QRect& rectangle, THtmlDocument* document, TListVelmoDrawState etat,
+                                          const THtmlContent* contenu, TBrushStyle brosse) {
+  const TOrvaneListe::TBaliseDessin balise(FGrille, u"DrawStdHTMLCache"_qs);
   if (!document || document->HTMLString().isEmpty()) {
     FillStdCell(rectangle, etat);
     return rectangle;
   }
   const QRect resultat = PeindreCelluleHTML(rectangle, *document, etat, contenu, TModeCelluleHtml::Cache, brosse);
   if (document->PremiereBoite().height() > 0 &&
-      std::find(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), document) == d->FHtmlDocs.end()) {
-    d->FHtmlDocs.push_back(document);
+      std::find(FHtmlDocs.begin(), FHtmlDocs.end(), document) == FHtmlDocs.end()) {
+    FHtmlDocs.push_back(document);
     document->OnDestroy = [this](THtmlDocument* detruit) {
-      d->FHtmlDocs.erase(std::remove(d->FHtmlDocs.begin(), d->FHtmlDocs.end(), detruit), d->FHtmlDocs.end());
+      FHtmlDocs.erase(std::remove(FHtmlDocs.begin(), FHtmlDocs.end(), detruit), FHtmlDocs.end());
     };
   }
   return resultat;
 }
 
-void TOrvaneListe::OublierDocumentsHtml() {
-  for (THtmlDocument* document : d->FHtmlDocs) document->OnDestroy = nullptr;
-  d->FHtmlDocs.clear();
+void TPeintresCellules::OublierDocumentsHtml() {
+  for (THtmlDocument* document : FHtmlDocs) document->OnDestroy = nullptr;
+  FHtmlDocs.clear();
 }
 
-QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& document, TListVelmoDrawState etat,
-                                       const THtmlContent* contenu, TModeCelluleHtml mode, TBrushStyle brosse) {
+QRect TPeintresCellules::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& document, TListVelmoDrawState etat,
+                                            const THtmlContent* contenu, TModeCelluleHtml mode, TBrushStyle brosse) {
   const bool embarque = mode == TModeCelluleHtml::Embarque;
-  if (&document != d->FHtmlDocMesure.get()) PreparerDocumentCellule(document);
+  if (&document != FHtmlDocMesure.get()) PreparerDocumentCellule(document);
   if (document.NoeudReserve() && document.CouleurReserveSauvee) {
     document.SetCouleurNoeud(document.NoeudReserve(), *document.CouleurReserveSauvee);
     document.CouleurReserveSauvee.reset();
@@ -67,7 +67,7 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
   const auto sansSelection = static_cast<TListVelmoDrawState>(etat & ~gdSelected);
   document.ColorFont = CouleurTexteCellule(sansSelection, clBlack);
   bool selectionne = (etat & gdSelected) != 0;
-  if (d->FMotsRecherches.isEmpty()) {
+  if (FMotsRecherches.isEmpty()) {
     if (document.WordsSelected()) document.SearchWords({});
     const bool dejaMarque =
         mode == TModeCelluleHtml::Cache && document.Selectionne() == selectionne && document.NoeudReserve() == contenu;
@@ -82,14 +82,14 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
     }
   } else {
     // The found words are marked on a cell painted as not selected.
-    document.SearchWords(d->FMotsRecherches);
+    document.SearchWords(FMotsRecherches);
     document.SelectionnerTout(false);
     document.SetNoeudReserve(nullptr);
     selectionne = false;
     etat = sansSelection;
   }
   if (embarque) {
-    const TCanvas canvas = CanvasDessin();
+    const TCanvas canvas = FGrille.CanvasDessin();
     document.SetDefaultFont(canvas.Font());
     document.ColorFont = CouleurRGB(canvas.FontColor().rgb() & 0xFFFFFF);
     document.ColorBack = brosse == bsClear ? clNone : CouleurRGB(canvas.BrushColor().rgb() & 0xFFFFFF);
@@ -100,8 +100,8 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
   } else {
     document.ColorBack = brosse == bsClear ? clNone : CouleurFondCellule(etat);
   }
-  const int32_t p = MargeCellule();
-  const int32_t h = HauteurTexte();
+  const int32_t p = FGrille.MargeCellule();
+  const int32_t h = FGrille.HauteurTexte();
   QRect r = rectangle;
   if (!embarque) {
     if (rectangle.height() >= h + 2 * p) {
@@ -111,32 +111,32 @@ QRect TOrvaneListe::PeindreCelluleHTML(const QRect& rectangle, THtmlDocument& do
       r.setTop(r.top() + (rectangle.height() - h) / 2);
     }
   }
-  if (d->FCanvasExportCSV) {
-    switch (d->FCanvasExportCSV->ModeExport()) {
+  if (FGrille.CanvasExportCSV()) {
+    switch (FGrille.CanvasExportCSV()->ModeExport()) {
       case meCalcSize: {
         const QRect mesure = document.Mesurer(r, doCalcSize);
-        AjouterRectExport(QRect(r.topLeft(), mesure.size()));
+        FGrille.AjouterRectExport(QRect(r.topLeft(), mesure.size()));
         break;
       }
-      case meHint: d->FCanvasExportCSV->AjouterHTML(document.HTMLString()); break;
-      default: document.Draw(CanvasDessin(), QRect(0, 0, kCoteCapture, kCoteCapture), {}); break;
+      case meHint: FGrille.CanvasExportCSV()->AjouterHTML(document.HTMLString()); break;
+      default: document.Draw(FGrille.CanvasDessin(), QRect(0, 0, kCoteCapture, kCoteCapture), {}); break;
     }
     return {};
   }
   const TypeDrawOptions options = document.ColorBack == clNone ? doDoNotEraseBkg : TypeDrawOptions();
-  const QRect dessine = document.Draw(CanvasDessin(), r, options);
+  const QRect dessine = document.Draw(FGrille.CanvasDessin(), r, options);
   return {r.topLeft(), dessine.size()};
 }
 
-bool TOrvaneListe::HauteurHTMLCellule(int32_t largeur, const QString& html, int32_t& hauteur) {
-  if (!d->FHtmlDocMesure) d->FHtmlDocMesure = std::make_unique<THtmlDocument>();
-  d->FHtmlDocMesure->SetHTMLString(html);
-  PreparerDocumentCellule(*d->FHtmlDocMesure);
-  const int32_t p = MargeCellule();
-  const QRect mesure = d->FHtmlDocMesure->Mesurer(QRect(0, 0, std::max(largeur - 2 * p, 1), kCoteCapture), doCalcSize);
+bool TPeintresCellules::HauteurHTMLCellule(int32_t largeur, const QString& html, int32_t& hauteur) {
+  if (!FHtmlDocMesure) FHtmlDocMesure = std::make_unique<THtmlDocument>();
+  FHtmlDocMesure->SetHTMLString(html);
+  PreparerDocumentCellule(*FHtmlDocMesure);
+  const int32_t p = FGrille.MargeCellule();
+  const QRect mesure = FHtmlDocMesure->Mesurer(QRect(0, 0, std::max(largeur - 2 * p, 1), kCoteCapture), doCalcSize);
   int32_t h = mesure.height();
-  h += h < 2 * HauteurTexte() ? p : 2 * p;
-  hauteur = std::max(h, d->FGeometrie.DefaultRowHeight);
+  h += h < 2 * FGrille.HauteurTexte() ? p : 2 * p;
+  hauteur = std::max(h, FGrille.Geometrie().DefaultRowHeight);
   return true;
 }
 
