@@ -40,6 +40,8 @@ void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible,
     LeverRoutageImpossible(autorisations, SRoutageImpossibleDepuis, source);
 
   bool repondre = false;
+  // Set once the request reaches this interlocutor's own services.
+  bool livree = false;
   uint8_t erreur = 0;
   QByteArray donnees;
   try {
@@ -57,13 +59,20 @@ void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible,
     } else if (cible != FIdentifiant) {
       throw ERoutageImpossible(SRoutageImpossibleVers, {cible.ToString()});
     } else {
+      VerifierBlocages(source);
+      livree = true;
       repondre = LivrerRequete(source, numero, autorisations, guidService, indiceMethode, parametres, donneesAnnexes,
                                donnees) &&
                  reponseAttendue;
     }
   } catch (const std::exception& e) {
     if (ExigeArretCommunication(e)) throw;
-    if (!reponseAttendue) return;
+    if (!reponseAttendue) {
+      // Nobody hears of a one-way call's failure but the trace.
+      if (livree)
+        Tracer(Format(SRequeteSansReponseEnEchec, {guidService.ToString(), indiceMethode, MessageException(e)}));
+      return;
+    }
     repondre = true;
     erreur = 1;
     donnees = SerialiserException(e);
@@ -74,7 +83,6 @@ void TInterlocuteur::TransmettreRequete(const TGUID& source, const TGUID& cible,
 bool TInterlocuteur::LivrerRequete(const TGUID& source, int32_t numero, int32_t autorisations, const TGUID& guidService,
                                    int32_t indiceMethode, const QByteArray& parametres,
                                    const QByteArray& donneesAnnexes, QByteArray& resultat) {
-  VerifierBlocages(source);
   struct TRestauration {
     TInterlocuteur* soi;
     TGUID appelant;
@@ -155,9 +163,15 @@ void TInterlocuteur::TransmettreReponse(const TGUID& source, const TGUID& cible,
     } else {
       FGestionnaireReponses->Repondre(numero, -1, GetContexteSerialisation().get(), donnees, autorisations);
     }
+  } catch (const ERoutageImpossibleSilencieux&) {
+    // The caller's route is gone: its wait is ended by its own time limit or
+    // by the disconnection.
+  } catch (const std::exception& e) {
+    // An answer that cannot go on or cannot be read is lost the same way,
+    // with a trace.
+    Tracer(Format(SReponsePerdue, {numero, MessageException(e)}));
   } catch (...) {
-    // An answer that cannot go on is lost: its caller is ended by its own
-    // time limit or by the disconnection.
+    // Not an exception of ours: lost without a text to trace.
   }
 }
 

@@ -65,6 +65,8 @@ OV_TEXTE_RESSOURCE(SSourceNonRouteeParCanal,
                    "Message ignoré : sa source n'est pas routée par le canal qui l'a remis (numéro %d, canal %s).");
 OV_TEXTE_RESSOURCE(SNotificationEnAttenteIgnoree,
                    "Notification ignorée : %d notifications attendent déjà les services (service %s, méthode %d).");
+OV_TEXTE_RESSOURCE(SRequeteSansReponseEnEchec, "Requête sans réponse en échec (service %s, méthode %d) : %s");
+OV_TEXTE_RESSOURCE(SReponsePerdue, "Réponse perdue (numéro %d) : %s");
 OV_TEXTE_RESSOURCE(SRetraitDeclarantInconnu, "Retrait ignoré : le déclarant %s n'a pas de route (entrées : %d).");
 
 // The function bits of an interlocutor (GetFonctions): what it serves. Two
@@ -418,8 +420,8 @@ class TInterlocuteur : public TObjetInterfacable,
   // Raises the reason of the first blocking still in force for the source,
   // dropping the expired ones on the way.
   void VerifierBlocages(const TGUID& source);
-  // Serves a request addressed to this interlocutor; true when its result
-  // is to be answered (in resultat).
+  // Serves a request addressed to this interlocutor, the source's blockings
+  // checked before; true when its result is to be answered (in resultat).
   bool LivrerRequete(const TGUID& source, int32_t numero, int32_t autorisations, const TGUID& guidService,
                      int32_t indiceMethode, const QByteArray& parametres, const QByteArray& donneesAnnexes,
                      QByteArray& resultat);

@@ -50,6 +50,8 @@ struct LigneRequete {
   int executions;
   // The exception that reaches the sender of the request: "" for none.
   QString levee;
+  // What B traces: a one-way call that failed in its services.
+  QStringList tracesB;
 };
 
 // A is the caller, B serves kService; both connected directly.
@@ -58,13 +60,14 @@ TEST_F(Echanges, TableDesRequetes) {
   const QString depuis = u"Routage impossible depuis %1"_qs;
   const QString rendue = u"exception EExceptionRendueSerialisable: "_qs;
   const QString inconnu = kInconnu.ToString();
+  const QString echec = Format(SRequeteSansReponseEnEchec, {kService.ToString(), 2, u"refus"_qs});
   const std::vector<LigneRequete> lignes = {
-      {"numero 0 servi sans reponse", 0, 0, Route::Cible, Issue::Resultat, {}, 1, {}},
-      {"numero 0 en echec sans reponse", 0, 0, Route::Cible, Issue::Echec, {}, 1, {}},
-      {"reponse attendue", 5, 0, Route::Cible, Issue::Resultat, {u"reponse fait"_qs, u"terminer 0"_qs}, 1, {}},
-      {"echec repondu", 5, 0, Route::Cible, Issue::Echec, {rendue + u"refus"_qs, u"terminer 0"_qs}, 1, {}},
-      {"0x80000 servi sans reponse", 5, AutorisationSansReponse, Route::Cible, Issue::Resultat, {}, 1, {}},
-      {"0x80000 en echec sans reponse", 5, AutorisationSansReponse, Route::Cible, Issue::Echec, {}, 1, {}},
+      {"numero 0 servi sans reponse", 0, 0, Route::Cible, Issue::Resultat, {}, 1, {}, {}},
+      {"numero 0 en echec sans reponse", 0, 0, Route::Cible, Issue::Echec, {}, 1, {}, {echec}},
+      {"reponse attendue", 5, 0, Route::Cible, Issue::Resultat, {u"reponse fait"_qs, u"terminer 0"_qs}, 1, {}, {}},
+      {"echec repondu", 5, 0, Route::Cible, Issue::Echec, {rendue + u"refus"_qs, u"terminer 0"_qs}, 1, {}, {}},
+      {"0x80000 servi sans reponse", 5, AutorisationSansReponse, Route::Cible, Issue::Resultat, {}, 1, {}, {}},
+      {"0x80000 en echec sans reponse", 5, AutorisationSansReponse, Route::Cible, Issue::Echec, {}, 1, {}, {echec}},
       {"cible inconnue",
        5,
        0,
@@ -72,6 +75,7 @@ TEST_F(Echanges, TableDesRequetes) {
        Issue::Resultat,
        {u"exception ERoutageImpossible: "_qs + vers.arg(inconnu), u"terminer 0"_qs},
        0,
+       {},
        {}},
       {"cible inconnue silencieuse",
        5,
@@ -80,8 +84,9 @@ TEST_F(Echanges, TableDesRequetes) {
        Issue::Resultat,
        {u"exception ERoutageImpossibleSilencieux: "_qs + vers.arg(inconnu), u"terminer 0"_qs},
        0,
+       {},
        {}},
-      {"cible inconnue sans reponse", 0, 0, Route::CibleInconnue, Issue::Resultat, {}, 0, {}},
+      {"cible inconnue sans reponse", 0, 0, Route::CibleInconnue, Issue::Resultat, {}, 0, {}, {}},
       {"source inconnue",
        5,
        0,
@@ -89,7 +94,8 @@ TEST_F(Echanges, TableDesRequetes) {
        Issue::Resultat,
        {},
        0,
-       u"ERoutageImpossible: "_qs + depuis.arg(inconnu)},
+       u"ERoutageImpossible: "_qs + depuis.arg(inconnu),
+       {}},
       {"source inconnue silencieuse",
        5,
        AutorisationRoutageSilencieux,
@@ -97,8 +103,9 @@ TEST_F(Echanges, TableDesRequetes) {
        Issue::Resultat,
        {},
        0,
-       u"ERoutageImpossibleSilencieux: "_qs + depuis.arg(inconnu)},
-      {"source inconnue sans reponse", 0, 0, Route::SourceInconnue, Issue::Resultat, {}, 1, {}},
+       u"ERoutageImpossibleSilencieux: "_qs + depuis.arg(inconnu),
+       {}},
+      {"source inconnue sans reponse", 0, 0, Route::SourceInconnue, Issue::Resultat, {}, 1, {}, {}},
       {"route locale vers une cible etrangere",
        5,
        AutorisationRoutageSilencieux,
@@ -106,6 +113,7 @@ TEST_F(Echanges, TableDesRequetes) {
        Issue::Resultat,
        {u"exception ERoutageImpossible: "_qs + vers.arg(kEtranger.ToString()), u"terminer 0"_qs},
        0,
+       {},
        {}},
       {"source bloquee",
        5,
@@ -114,14 +122,17 @@ TEST_F(Echanges, TableDesRequetes) {
        Issue::Resultat,
        {rendue + u"bloquée pour l'essai"_qs, u"terminer 0"_qs},
        0,
+       {},
        {}},
-      {"arret de la communication", 5, 0, Route::Cible, Issue::Arret, {}, 1, u"EArretEssai: arrêt"_qs},
-      {"arret sans reponse attendue", 0, 0, Route::Cible, Issue::Arret, {}, 1, u"EArretEssai: arrêt"_qs},
+      {"source bloquee sans reponse", 0, 0, Route::SourceBloquee, Issue::Resultat, {}, 0, {}, {}},
+      {"arret de la communication", 5, 0, Route::Cible, Issue::Arret, {}, 1, u"EArretEssai: arrêt"_qs, {}},
+      {"arret sans reponse attendue", 0, 0, Route::Cible, Issue::Arret, {}, 1, u"EArretEssai: arrêt"_qs, {}},
   };
   for (const LigneRequete& l : lignes) {
     SCOPED_TRACE(l.nom);
     const IPtr<TInterlocuteur> a = Nouvel(u"A"_qs);
     const IPtr<TInterlocuteur> b = Nouvel(u"B"_qs);
+    const IPtr<test::TAbonneInterlocuteurEssai> abonneB = abonnes.back();
     ConnecterInterlocuteurs(a.get(), b.get());
     const IPtr<TServiceEssai> service = Servir(b.get());
     TGUID appelantVu;
@@ -148,6 +159,7 @@ TEST_F(Echanges, TableDesRequetes) {
         break;
       case Route::SourceBloquee: b->Bloquer(a->GetIdentifiant(), 0, u"bloquée pour l'essai"_qs); break;
     }
+    const qsizetype tracesAvant = abonneB->traces.size();
     QString levee;
     try {
       a->TransmettreRequete(source, cible, l.numero, l.autorisations, kService, 2, QByteArrayLiteral("p"), {});
@@ -156,6 +168,7 @@ TEST_F(Echanges, TableDesRequetes) {
     }
     EXPECT_EQ(levee, l.levee);
     EXPECT_EQ(reponses, l.reponses);
+    EXPECT_EQ(abonneB->traces.mid(tracesAvant), l.tracesB);
     EXPECT_EQ(service->executions, l.executions);
     if (l.executions > 0) {
       EXPECT_EQ(appelantVu, source);
@@ -284,8 +297,16 @@ TEST_F(Echanges, UneReponseSansAttenteEstRemiseAuGestionnaireQuandMeme) {
   // Numbers 1 and 3 wait for nothing: dropped by the manager; 2 is answered.
   for (int32_t n : {1, 2, 3}) b->TransmettreReponse(b->GetIdentifiant(), a->GetIdentifiant(), n, 0, 0, "r");
   EXPECT_EQ(reponses, (QStringList{u"reponse r"_qs, u"terminer 0"_qs}));
-  // An answer toward an unknown target is dropped without a word.
+  // An answer toward an unknown target is dropped without a word; one that
+  // cannot be read is dropped with a trace.
+  const IPtr<test::TAbonneInterlocuteurEssai> abonneA = abonnes.front();
+  const qsizetype tracesAvant = abonneA->traces.size();
   b->TransmettreReponse(b->GetIdentifiant(), kInconnu, 2, 0, 0, "r");
+  EXPECT_EQ(abonneA->traces.size(), tracesAvant);
+  b->TransmettreReponse(b->GetIdentifiant(), a->GetIdentifiant(), 2, 0, 1, "illisible");
+  const QStringList traces = abonneA->traces.mid(tracesAvant);
+  ASSERT_EQ(traces.size(), 1);
+  EXPECT_TRUE(traces[0].startsWith(Format(SReponsePerdue, {2, QString()}))) << traces[0].toStdString();
 }
 
 TEST_F(Echanges, UneInterruptionArriveApresLaReponseDejaRecue) {
