@@ -390,6 +390,10 @@ void TTableAffTreeList::Rafraichir(int32_t parties) {
       if (autreRang && noeud->Level == etape.Niveau && !autreVisibilite) {
         // Only the rank: written in place, as a sort updater writes it.
         ModifierEntierArticle(etape.Numero, static_cast<int32_t>(offsetof(TypeTreeNode, ChampTri)), rang);
+      } else if (autreVisibilite && !autreOrdre) {
+        // Only the visibility: swapped in, the record's other fields not copied.
+        bool visible = etape.Visible;
+        EchangerChampArticle(etape.Numero, static_cast<int32_t>(offsetof(TypeTreeNode, Visible)), visible);
       } else if (autreOrdre || autreVisibilite) {
         ecrit = *noeud;
         if (autreOrdre) {

@@ -661,6 +661,123 @@ TEST(ArbreTableAjouts, CommeUnModeleEtUnEvenementParEtape) {
   }
 }
 
+// Tells each change that shows or hides a node, and whether anything else
+// of the record changed with it.
+class HookVisibilite : public THookXi {
+ public:
+  explicit HookVisibilite(TCustomXi* xi) : THookXi(xi) {}
+  bool PeutModifier(Cardinal /*numero*/, const void* ancien, const void* nouveau) override {
+    const auto& a = *static_cast<const TypeTreeNode*>(ancien);
+    const auto& n = *static_cast<const TypeTreeNode*>(nouveau);
+    if (a.Visible == n.Visible) return true;
+    ++Changements;
+    const bool reste = a.Caption == n.Caption && a.Level == n.Level && a.NumeroPere == n.NumeroPere &&
+                       a.ChampTri == n.ChampTri && a.EstDeploye == n.EstDeploye && a.NumerosFils == n.NumerosFils &&
+                       a.Enabled == n.Enabled && a.CustomSortIndex == n.CustomSortIndex;
+    if (!reste) ++Autres;
+    return true;
+  }
+  TObject* DebutTransaction() override { return nullptr; }
+  void AnnulationTransaction(TObject*) override {}
+  void ValidationTransaction(TObject*) override {}
+  int32_t Changements = 0;
+  int32_t Autres = 0;
+};
+
+// Random trees folded and unfolded node by node, by subtrees and all at
+// once, inside and outside batches: the lines are those of a plain model
+// (depth first, a node shown when every ancestor is unfolded), each node's
+// Visible says whether it has a line, and a node shown or hidden is told
+// as a change of its visibility alone.
+TEST(ArbreTableDeploiements, CommeUnModeleEtLaVisibiliteSeule) {
+  for (const uint32_t graine : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(graine);
+    std::mt19937 aleatoire(graine);
+    auto* t = Creer<TTableAffTreeList>();
+    auto* hook = Creer<HookVisibilite>(t);
+    t->AjouterHook(hook);
+    std::map<Cardinal, Numeros> fils{{0, {}}};
+    std::map<Cardinal, bool> deployes;
+    std::vector<Cardinal> noeuds;
+    ASSERT_TRUE(t->DebutMiseAJour());
+    for (int32_t i = 0; i < 150; ++i) {
+      const Cardinal pere = noeuds.empty() || aleatoire() % 5 == 0 ? 0 : noeuds[aleatoire() % noeuds.size()];
+      const bool premier = aleatoire() % 3 == 0;
+      const Cardinal n = t->AjouterNoeud(pere, premier ? piPremierFils : piDernierFils,
+                                         TTableAffTreeList::DefaultTreeNode(QString::number(i)));
+      ASSERT_NE(n, 0u);
+      Numeros& liste = fils[pere];
+      liste.insert(premier ? liste.begin() : liste.end(), n);
+      fils[n] = {};
+      deployes[n] = false;
+      noeuds.push_back(n);
+    }
+    ASSERT_TRUE(t->FinMiseAJour());
+    const auto deployer = [&](Cardinal n, bool valeur) {
+      if (!fils[n].empty()) deployes[n] = valeur;
+    };
+    const std::function<void(Cardinal)> deployerSousArbre = [&](Cardinal n) {
+      deployer(n, true);
+      for (const Cardinal f : fils[n]) deployerSousArbre(f);
+    };
+    int32_t changementsAttendus = hook->Changements;
+    std::map<Cardinal, bool> visiblesAvant;
+    for (const Cardinal n : noeuds) visiblesAvant[n] = t->LireArticle(n).Visible;
+    for (int32_t etape = 0; etape < 60; ++etape) {
+      const bool lot = aleatoire() % 3 == 0;
+      if (lot) ASSERT_TRUE(t->DebutMiseAJour());
+      for (int32_t k = 0; k < (lot ? 3 : 1); ++k) {
+        const Cardinal n = noeuds[aleatoire() % noeuds.size()];
+        const bool valeur = aleatoire() % 2 == 0;
+        bool changer = false;
+        std::vector<Cardinal> numeros;
+        switch (aleatoire() % 6) {
+          case 0:
+            t->ToutDeployer(valeur, changer, numeros);
+            for (const Cardinal m : noeuds) deployer(m, valeur);
+            break;
+          case 1:
+            t->DeployerNoeud(n, true);
+            deployerSousArbre(n);
+            break;
+          case 2:
+            t->DeployerNoeud(n, false);
+            deployer(n, true);
+            break;
+          default:
+            t->Deployer(n, valeur, changer, numeros);
+            deployer(n, valeur);
+            break;
+        }
+      }
+      if (lot) ASSERT_TRUE(t->FinMiseAJour());
+      std::vector<Cardinal> lignes;
+      std::map<Cardinal, bool> visibles;
+      const std::function<void(Cardinal, bool)> parcourir = [&](Cardinal pere, bool montre) {
+        for (const Cardinal f : fils[pere]) {
+          visibles[f] = montre;
+          if (montre) lignes.push_back(f);
+          parcourir(f, montre && deployes[f]);
+        }
+      };
+      parcourir(0, true);
+      std::vector<Cardinal> lues;
+      for (int32_t l = 1; l <= t->NombreLignes(); ++l) lues.push_back(t->LigneEnNumero(l));
+      ASSERT_EQ(lues, lignes) << etape;
+      for (const Cardinal n : noeuds) {
+        const TypeTreeNode lu = t->LireArticle(n);
+        ASSERT_EQ(lu.Visible, visibles[n]) << n;
+        ASSERT_EQ(lu.EstDeploye, deployes[n]) << n;
+        if (visiblesAvant[n] != visibles[n]) ++changementsAttendus;
+      }
+      visiblesAvant = visibles;
+      EXPECT_EQ(hook->Changements, changementsAttendus) << etape;
+    }
+    EXPECT_EQ(hook->Autres, 0);
+    t->Free();
+  }
+}
+
 // Check states and their rules: a small tree per case, the node checked
 // by the user or by a rule, then the events in order and the states.
 struct NoeudCoche {

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace orvane {
 
@@ -65,6 +66,13 @@ class TDrapeauPendant {
 
 // The pixel height of "0" in the font at that resolution.
 int32_t HauteurZero(const QFont& police, int32_t dpi) { return TailleTexte(police, u"0"_qs, dpi).height(); }
+
+// The bitmap of the last grid destroyed: the next grid of that size takes
+// it again instead of faulting the pages of a new one in. Main thread only.
+QImage& BitmapRendu() {
+  static QImage bitmap;
+  return bitmap;
+}
 
 }  // namespace
 
@@ -168,6 +176,7 @@ void TOrvaneListe::Detruire() {
   FCanvasCapture.reset();
   d->FCanvasSubstitut.reset();
   d->FCanvasBitmap.reset();
+  if (!d->FBitmap.isNull()) BitmapRendu() = std::move(d->FBitmap);
 }
 
 // --- Grid model
@@ -703,7 +712,11 @@ void TOrvaneListe::Prive::AjusterBitmap(int32_t largeur) {
   const QSize taille(voulue, hauteur);
   // The bitmap's painter ends before its picture changes.
   FCanvasBitmap.reset();
-  FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
+  QImage& rendu = BitmapRendu();
+  if (rendu.size() == taille && rendu.format() == QImage::Format_ARGB32_Premultiplied)
+    FBitmap = std::exchange(rendu, QImage());
+  else
+    FBitmap = QImage(taille, QImage::Format_ARGB32_Premultiplied);
   FBitmap.setDevicePixelRatio(ratio);
   FBitmap.fill(CouleurQt(FGrille.FCouleurFond));
 }

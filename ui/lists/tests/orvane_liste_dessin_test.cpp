@@ -202,6 +202,34 @@ TEST(PeintureGrille, VoileDesactiveEtEtapesDuCrochet) {
   EXPECT_EQ(g.Pixel(60, 25), TGrillePeinte::Rgb(g.Liste.CouleurFond()));
 }
 
+// A destroyed grid's bitmap goes to the next grid of its size, cleared to
+// that grid's background: nothing of the old picture shows; a grid of
+// another size makes its own and leaves it there.
+TEST(PeintureGrille, BitmapDUneGrilleDetruiteReprisEfface) {
+  const uchar* pixels = nullptr;
+  {
+    TGrillePeinte a;
+    a.Liste.PeindreGrille();
+    a.Liste.CanvasDessin().SetBrushColor(Qt::magenta);
+    a.Liste.CanvasDessin().FillRect(QRect(0, 0, 300, 150));
+    pixels = a.Liste.Bitmap().constBits();
+  }
+  TGrillePeinte c;
+  c.Liste.resize(200, 100);
+  EXPECT_EQ(c.Liste.Bitmap().size(), QSize(200, 100));
+  EXPECT_NE(c.Liste.Bitmap().constBits(), pixels);
+  TGrillePeinte b;
+  b.Liste.SetCouleurFond(clYellow);
+  EXPECT_EQ(b.Liste.Bitmap().constBits(), pixels);
+  EXPECT_EQ(b.Liste.Bitmap().size(), QSize(300, 150));
+  const QRgb fond = TGrillePeinte::Rgb(b.Liste.CouleurFond());
+  EXPECT_EQ(b.Pixel(0, 0), fond);
+  EXPECT_EQ(b.Pixel(299, 149), fond);
+  b.Liste.PeindreGrille();
+  EXPECT_EQ(b.Pixel(299, 149), fond);
+  EXPECT_NE(b.Pixel(30, 25), QColor(Qt::magenta).rgb() & 0xFFFFFF);
+}
+
 TEST(DispatchCellule, ChaqueGenreVaASonPeintre) {
   const TCacheEnregistre cache;
   const TEspionActif espion;
