@@ -3,6 +3,8 @@
 #include "tables/prechargement_articles.h"
 #include "tables/tri_fusion_articles.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -54,6 +56,33 @@ void ParentsEnForet(const TCustomXi* xi, int32_t offsetParent, std::vector<Cardi
   }
 }
 
+// Puts the siblings a in their order (the comparer, then the number) when
+// they stand in the reverse of it but for runs of equal ones, left in number
+// order: the order of the other direction, once the direction turned. Takes
+// a.size() - 1 comparisons; false, a unchanged, when they stand otherwise.
+// egaux is scratch.
+template <class Comparer>
+bool RetournerOrdreInverse(std::span<Cardinal> a, const Comparer& comparer, std::vector<uint32_t>& egaux) {
+  egaux.clear();
+  for (size_t i = 1; i < a.size(); ++i) {
+    const int32_t r = comparer(a[i], a[i - 1]);
+    if (r > 0 || (r == 0 && a[i] < a[i - 1])) return false;
+    if (r == 0) egaux.push_back(static_cast<uint32_t>(i));  // a[i - 1] and a[i] are equal
+  }
+  std::reverse(a.begin(), a.end());
+  // Each run of equal ones, from position egaux[k] - 1 to egaux[fin], now
+  // stands backwards at the mirror positions: turned back.
+  const size_t n = a.size();
+  for (size_t k = 0; k < egaux.size();) {
+    size_t fin = k;
+    while (fin + 1 < egaux.size() && egaux[fin + 1] == egaux[fin] + 1) ++fin;
+    std::reverse(a.begin() + static_cast<std::ptrdiff_t>(n - 1 - egaux[fin]),
+                 a.begin() + static_cast<std::ptrdiff_t>(n + 1 - egaux[k]));
+    k = fin + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 const TInfoChamp* ChampDerive(const TCustomXi* xi, const QString& nom) {
@@ -93,11 +122,13 @@ int32_t TChampTri::Rang(const void* contenu) const { return LireEntier(contenu, 
 void TChampTri::TrierEtNumeroter() {
   if (FXi->NombreArticles() <= 1) return;
   bool valides = static_cast<int32_t>(FNumeros.size()) == FXi->NombreArticles();
-  for (size_t i = 0; valides && i < FNumeros.size(); ++i) {
-    // Numbers in the last order's sequence lie scattered: their slots are asked ahead.
-    if (i + kAvancePrechargementEmplacement < FNumeros.size())
-      FXi->PrechargerEmplacement(FNumeros[i + kAvancePrechargementEmplacement]);
-    valides = FXi->ArticleExiste(FNumeros[i]);
+  if (valides && !NumerosAJour()) {
+    for (size_t i = 0; valides && i < FNumeros.size(); ++i) {
+      // Numbers in the last order's sequence lie scattered: their slots are asked ahead.
+      if (i + kAvancePrechargementEmplacement < FNumeros.size())
+        FXi->PrechargerEmplacement(FNumeros[i + kAvancePrechargementEmplacement]);
+      valides = FXi->ArticleExiste(FNumeros[i]);
+    }
   }
   if (!valides) FNumeros = FXi->NumerosArticles();
 
@@ -131,52 +162,84 @@ std::vector<Cardinal> TChampTri::NumerosTries() {
   return TrierNumerosSelon(FXi, FNumeros, FComparateur, nullptr, false);
 }
 
+// --- TForetParents ---
+
+TForetParents::TForetParents(const TCustomXi* xi, int32_t offsetParent, TGeneration generation)
+    : FXi(xi), FOffsetParent(offsetParent), FGeneration(std::move(generation)) {}
+
+std::shared_ptr<const std::vector<Cardinal>> TForetParents::Parents() {
+  const uint64_t generation = FGeneration ? FGeneration() : 0;
+  const size_t slots = static_cast<size_t>(FXi->NombreArticles()) + static_cast<size_t>(FXi->NumerosLibres().Count());
+  if (FGeneration && FValide && generation == FGenerationCalcul && FParents->size() == slots) return FParents;
+  // Computed again in place, unless a caller still holds the last forest.
+  if (!FParents || FParents.use_count() > 1) FParents = std::make_shared<std::vector<Cardinal>>();
+  FValide = false;
+  ParentsEnForet(FXi, FOffsetParent, *FParents, FEtat);
+  FValide = true;
+  FGenerationCalcul = generation;
+  ++FCalculs;
+  return FParents;
+}
+
 // --- TChampTriAvecParente ---
 
 TChampTriAvecParente::TChampTriAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
-                                           TComparateurChampTri comparateurFreres)
+                                           TComparateurChampTri comparateurFreres, std::shared_ptr<TForetParents> foret)
     : TChampTri(xi, champ, nullptr),
       FComparateurFreres(std::move(comparateurFreres)),
-      FOffsetParent(champParent->Offset()) {
+      FForet(foret ? std::move(foret) : std::make_shared<TForetParents>(xi, champParent->Offset())) {
   FComparateur = [this](const void* x, const void* y) { return ComparerArbre(x, y); };
 }
 
 void TChampTriAvecParente::TrierEtNumeroter() {
-  CalculerParents();
+  FParents = FForet->Parents();
+  FCalculParents = FForet->Calculs();
   TChampTri::TrierEtNumeroter();
   FChaineX.clear();
   FChaineY.clear();
-  FParents.clear();
+  FParents.reset();
 }
-
-void TChampTriAvecParente::CalculerParents() { ParentsEnForet(FXi, FOffsetParent, FParents, FEtatParents); }
 
 std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
   // The children of each slot, then the roots (key: the slot count), in
   // consecutive ranges of one array.
-  const size_t racines = FParents.size();
+  const size_t racines = FParents ? FParents->size() : 0;
   const auto cle = [&](Cardinal n) {
     const Cardinal p = Parent(n);
     return p == 0 ? racines : Slot(FXi, p);
   };
+  // The ranges of the last sort hold the same articles under the same
+  // parents while the forest is the same: each in the order that FNumeros,
+  // the last order, would give it.
+  const bool reprendre = FFilsValides && FCalculFils == FCalculParents && FParents && FDebuts.size() == racines + 2 &&
+                         FFils.size() == FNumeros.size();
+  FFilsValides = false;
   // The arrays keep their memory from one sort to the next; a sort within
   // this one (from the comparer) starts afresh.
   std::vector<uint32_t> debuts = std::move(FDebuts);
   std::vector<uint32_t> places = std::move(FPlaces);
   std::vector<Cardinal> fils = std::move(FFils);
-  debuts.assign(racines + 2, 0);
-  for (const Cardinal n : FNumeros) ++debuts[cle(n) + 1];
-  for (size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
-  fils.resize(FNumeros.size());
-  places.assign(debuts.begin(), debuts.end() - 1);
-  for (const Cardinal n : FNumeros) fils[places[cle(n)]++] = n;
-  const auto comparer = [this](Cardinal a, Cardinal b) {
-    if (const int32_t r = FComparateurFreres(FXi->ContenuExistant(a), FXi->ContenuExistant(b))) return r;
+  std::vector<uint32_t> egaux = std::move(FEgaux);
+  if (!reprendre) {
+    debuts.assign(racines + 2, 0);
+    for (const Cardinal n : FNumeros) ++debuts[cle(n) + 1];
+    for (size_t k = 1; k < debuts.size(); ++k) debuts[k] += debuts[k - 1];
+    fils.resize(FNumeros.size());
+    places.assign(debuts.begin(), debuts.end() - 1);
+    for (const Cardinal n : FNumeros) fils[places[cle(n)]++] = n;
+  }
+  const auto freres = [this](Cardinal a, Cardinal b) {
+    return FComparateurFreres(FXi->ContenuExistant(a), FXi->ContenuExistant(b));
+  };
+  const auto comparer = [&freres](Cardinal a, Cardinal b) {
+    if (const int32_t r = freres(a, b)) return r;
     return a < b ? -1 : (a > b ? 1 : 0);
   };
+  // Siblings in the order of the other direction are turned round without
+  // a sort.
   for (size_t k = 0; k + 1 < debuts.size(); ++k) {
-    if (debuts[k + 1] - debuts[k] > 1)
-      TMergeSort<Cardinal>::Sort(std::span<Cardinal>(fils.data() + debuts[k], debuts[k + 1] - debuts[k]), comparer);
+    const std::span<Cardinal> rang(fils.data() + debuts[k], debuts[k + 1] - debuts[k]);
+    if (rang.size() > 1 && !RetournerOrdreInverse(rang, freres, egaux)) TMergeSort<Cardinal>::Sort(rang, comparer);
   }
   // Depth first: each article, then its children's ranges.
   std::vector<Cardinal> ordre = std::move(FTamponOrdre);
@@ -196,19 +259,27 @@ std::vector<Cardinal> TChampTriAvecParente::NumerosTries() {
   FDebuts = std::move(debuts);
   FPlaces = std::move(places);
   FFils = std::move(fils);
+  FEgaux = std::move(egaux);
+  FFilsValides = true;
+  FCalculFils = FCalculParents;
   return ordre;
+}
+
+bool TChampTriAvecParente::NumerosAJour() const {
+  return FFilsValides && FParents && FCalculFils == FCalculParents && FFils.size() == FNumeros.size();
 }
 
 Cardinal TChampTriAvecParente::Parent(Cardinal numero) const {
   const size_t slot = Slot(FXi, numero);
-  return slot < FParents.size() ? FParents[slot] : 0;
+  return FParents && slot < FParents->size() ? (*FParents)[slot] : 0;
 }
 
 bool TChampTriAvecParente::Chaine(Cardinal numero, Cardinal cible, std::vector<Cardinal>& chaine) const {
   chaine.clear();
   chaine.push_back(numero);
   // The parents form a forest: the bound only guards against misuse.
-  for (size_t pas = 0; pas <= FParents.size(); ++pas) {
+  const size_t bornes = FParents ? FParents->size() : 0;
+  for (size_t pas = 0; pas <= bornes; ++pas) {
     const Cardinal p = Parent(chaine.back());
     if (p == 0) break;
     if (p == cible) return true;
@@ -280,16 +351,19 @@ void TCalculChampBool::Recalculer() {
 // --- TCalculChampBoolAvecParente ---
 
 TCalculChampBoolAvecParente::TCalculChampBoolAvecParente(TCustomXi* xi, const TInfoChamp* champ,
-                                                         const TInfoChamp* champParent, TCalculateurChampBool calcul)
-    : TCalculChampBool(xi, champ, std::move(calcul)), FChampParent(champParent) {}
+                                                         const TInfoChamp* champParent, TCalculateurChampBool calcul,
+                                                         std::shared_ptr<TForetParents> foret)
+    : TCalculChampBool(xi, champ, std::move(calcul)),
+      FForet(foret ? std::move(foret) : std::make_shared<TForetParents>(xi, champParent->Offset())) {}
 
 void TCalculChampBoolAvecParente::Recalculer() {
   Passe([this] {
-    // The arrays keep their memory from one pass to the next; a pass
-    // within this one (from a hook) starts afresh.
-    std::vector<Cardinal> parents = std::move(FParents);
+    // The forest is held, unchanged, for the pass; the flags keep their
+    // memory from one pass to the next, and a pass within this one (from a
+    // hook) starts afresh.
+    const std::shared_ptr<const std::vector<Cardinal>> foret = FForet->Parents();
+    const std::vector<Cardinal>& parents = *foret;
     std::vector<uint8_t> fait = std::move(FFait);
-    ParentsEnForet(FXi, FChampParent->Offset(), parents, fait);
     fait.assign(parents.size(), 0);
     std::vector<Cardinal> chemin;
     TEnumerateurArticlesXi e(FXi);
@@ -302,7 +376,6 @@ void TCalculChampBoolAvecParente::Recalculer() {
         fait[Slot(FXi, *it)] = 1;
       }
     }
-    FParents = std::move(parents);
     FFait = std::move(fait);
   });
 }
@@ -314,8 +387,8 @@ IPtr<IChampTri> CreerChampTri(TCustomXi* xi, const TInfoChamp* champ, TComparate
 }
 
 IPtr<IChampTri> CreerChampTriAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
-                                         TComparateurChampTri comparateur) {
-  return Creer<TChampTriAvecParente>(xi, champ, champParent, std::move(comparateur));
+                                         TComparateurChampTri comparateur, std::shared_ptr<TForetParents> foret) {
+  return Creer<TChampTriAvecParente>(xi, champ, champParent, std::move(comparateur), std::move(foret));
 }
 
 IPtr<IMajChampBool> CreerCalculChampBool(TCustomXi* xi, const TInfoChamp* champ, TCalculateurChampBool calcul) {
@@ -323,8 +396,9 @@ IPtr<IMajChampBool> CreerCalculChampBool(TCustomXi* xi, const TInfoChamp* champ,
 }
 
 IPtr<IMajChampBool> CreerCalculChampBoolAvecParente(TCustomXi* xi, const TInfoChamp* champ,
-                                                    const TInfoChamp* champParent, TCalculateurChampBool calcul) {
-  return Creer<TCalculChampBoolAvecParente>(xi, champ, champParent, std::move(calcul));
+                                                    const TInfoChamp* champParent, TCalculateurChampBool calcul,
+                                                    std::shared_ptr<TForetParents> foret) {
+  return Creer<TCalculChampBoolAvecParente>(xi, champ, champParent, std::move(calcul), std::move(foret));
 }
 
 }  // namespace orvane

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,33 @@ std::vector<Cardinal> TrierNumerosSelon(TCustomXi* xi, std::span<const Cardinal>
                                         const TComparateurChampTri& comparateur, const TFiltreNumerosXi& filtre,
                                         bool sansDoublons);
 
+// The parent links of a table's articles as a forest, by slot: the parent
+// kept, 0 for a root (a link that names no article, the article itself or
+// closes a cycle is cut). Computed at each request, unless the table gives a
+// generation: a number that moves at every addition, deletion, emptying and
+// rollback and at every change of a parent link. The forest is then kept
+// while its generation and the table's slot count stay. A forest handed out
+// stays as it is while held. The derived fields of one table may share it.
+class TForetParents {
+ public:
+  using TGeneration = std::function<uint64_t()>;
+  TForetParents(const TCustomXi* xi, int32_t offsetParent, TGeneration generation = {});
+  // The forest of the table as it is now.
+  std::shared_ptr<const std::vector<Cardinal>> Parents();
+  // Counts the computations: equal numbers, the same forest.
+  uint64_t Calculs() const { return FCalculs; }
+
+ private:
+  const TCustomXi* FXi;
+  int32_t FOffsetParent;
+  TGeneration FGeneration;
+  std::shared_ptr<std::vector<Cardinal>> FParents;
+  std::vector<uint8_t> FEtat;  // scratch, kept from one computation to the next
+  bool FValide = false;
+  uint64_t FGenerationCalcul = 0;
+  uint64_t FCalculs = 0;
+};
+
 // An Integer rank field kept at each article's position in the comparer's
 // order, ties by number. Keeps the last computed order between calls.
 class TChampTri : public TObjetInterfacable, public IChampTri {
@@ -69,6 +97,9 @@ class TChampTri : public TObjetInterfacable, public IChampTri {
   int32_t Rang(const void* contenu) const;
   // FNumeros in the comparer's order, ties by number.
   virtual std::vector<Cardinal> NumerosTries();
+  // True when FNumeros is known to hold the table's articles still: their
+  // check is skipped. False here.
+  virtual bool NumerosAJour() const { return false; }
 
   TCustomXi* FXi;
   const TInfoChamp* FChamp;
@@ -82,33 +113,42 @@ class TChampTri : public TObjetInterfacable, public IChampTri {
 // ordered as their topmost differing ancestors by the siblings' comparer.
 class TChampTriAvecParente : public TChampTri {
  public:
+  // The forest of the parent field: shared, or one of its own when nil.
   TChampTriAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
-                       TComparateurChampTri comparateurFreres);
+                       TComparateurChampTri comparateurFreres, std::shared_ptr<TForetParents> foret = nullptr);
   void TrierEtNumeroter() override;
 
  protected:
   // Each set of siblings sorted on its own, then the tree walked depth
   // first: the order of ComparerArbre.
   std::vector<Cardinal> NumerosTries() override;
+  // The forest has not been computed again since the last sort: no article
+  // came or went.
+  bool NumerosAJour() const override;
 
  private:
   int32_t ComparerArbre(const void* x, const void* y);
-  // The parents of this call: links that name no article or close a cycle cut.
-  void CalculerParents();
   Cardinal Parent(Cardinal numero) const;
   // numero and its ancestors, from numero up; true when cible is met.
   bool Chaine(Cardinal numero, Cardinal cible, std::vector<Cardinal>& chaine) const;
 
   TComparateurChampTri FComparateurFreres;
-  int32_t FOffsetParent;
+  std::shared_ptr<TForetParents> FForet;
   std::vector<Cardinal> FChaineX;
   std::vector<Cardinal> FChaineY;
-  std::vector<Cardinal> FParents;  // by slot: the parent kept, 0 for a root
-  // Scratch arrays kept from one call to the next.
-  std::vector<uint8_t> FEtatParents;
+  // The forest of this call, by slot (nil between calls).
+  std::shared_ptr<const std::vector<Cardinal>> FParents;
+  uint64_t FCalculParents = 0;
+  // Scratch arrays kept from one call to the next. After a sort, FFils holds
+  // each set of siblings in its sorted order, the ranges of FDebuts: while
+  // the forest is the one of computation FCalculFils, the next sort starts
+  // from them as they are (the same sequences the last order would give).
   std::vector<uint32_t> FDebuts;
   std::vector<uint32_t> FPlaces;
   std::vector<Cardinal> FFils;
+  std::vector<uint32_t> FEgaux;
+  bool FFilsValides = false;
+  uint64_t FCalculFils = 0;
 };
 
 // A Boolean field computed per article; only changed values are written,
@@ -135,23 +175,25 @@ class TCalculChampBool : public TObjetInterfacable, public IMajChampBool {
 // A Boolean field computed parents first: each article once, after its parent.
 class TCalculChampBoolAvecParente : public TCalculChampBool {
  public:
+  // The forest of the parent field: shared, or one of its own when nil.
   TCalculChampBoolAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
-                              TCalculateurChampBool calcul);
+                              TCalculateurChampBool calcul, std::shared_ptr<TForetParents> foret = nullptr);
   void Recalculer() override;
 
  private:
-  const TInfoChamp* FChampParent;
-  // Scratch arrays kept from one pass to the next.
-  std::vector<Cardinal> FParents;
+  std::shared_ptr<TForetParents> FForet;
+  // Scratch array kept from one pass to the next.
   std::vector<uint8_t> FFait;
 };
 
 IPtr<IChampTri> CreerChampTri(TCustomXi* xi, const TInfoChamp* champ, TComparateurChampTri comparateur);
 IPtr<IChampTri> CreerChampTriAvecParente(TCustomXi* xi, const TInfoChamp* champ, const TInfoChamp* champParent,
-                                         TComparateurChampTri comparateur);
+                                         TComparateurChampTri comparateur,
+                                         std::shared_ptr<TForetParents> foret = nullptr);
 IPtr<IMajChampBool> CreerCalculChampBool(TCustomXi* xi, const TInfoChamp* champ, TCalculateurChampBool calcul);
 IPtr<IMajChampBool> CreerCalculChampBoolAvecParente(TCustomXi* xi, const TInfoChamp* champ,
-                                                    const TInfoChamp* champParent, TCalculateurChampBool calcul);
+                                                    const TInfoChamp* champParent, TCalculateurChampBool calcul,
+                                                    std::shared_ptr<TForetParents> foret = nullptr);
 
 // The field of that name of the table's rows; raises Exception when absent.
 const TInfoChamp* ChampDerive(const TCustomXi* xi, const QString& nom);

@@ -12,6 +12,7 @@
 #include <cassert>
 #include <cstring>
 #include <numeric>
+#include <utility>
 
 namespace orvane {
 
@@ -99,6 +100,7 @@ TCustomXi::~TCustomXi() {
     hook->Free();
   }
   FArticles.Clear();
+  LibererContenuTmp(FVueEchange, false);
   FAllocateurArticles.reset();
   FAllocateurBackups.reset();
   FAllocateurBuffers.reset();
@@ -303,9 +305,15 @@ bool TCustomXi::EchangerChamp(Cardinal numero, int32_t offset, void* valeur, int
   void* contenu = ContenuArticle(a);
   if (!FHooks.empty()) {
     // The new content seen by the hooks: the article's bytes with valeur's,
+    // in the buffer kept for it (a call from a hook takes one of its own),
     // released without finalising (it owns none of what it shows).
-    void* vue = AllouerContenuTmp(false);
-    const auto liberer = qScopeGuard([&] { LibererContenuTmp(vue, false); });
+    void* vue = FVueEchange ? std::exchange(FVueEchange, nullptr) : AllouerContenuTmp(false);
+    const auto rendre = qScopeGuard([&] {
+      if (FVueEchange)
+        LibererContenuTmp(vue, false);
+      else
+        FVueEchange = vue;
+    });
     std::memcpy(vue, contenu, static_cast<size_t>(FDescription.TailleContenu));
     std::memcpy(static_cast<char*>(vue) + offset, valeur, static_cast<size_t>(taille));
     for (THookXi* hook : Instantane(FHooks)) {

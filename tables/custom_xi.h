@@ -405,6 +405,8 @@ class TCustomXi : public TObjetInterfacable {
   friend struct test::TReglageSuppressionsDifferees;
   std::array<int32_t, kSuppressionsEnAttente> FSuppressionsEnAttente{};  // slots, oldest first
   int32_t FNbSuppressionsEnAttente = 0;
+  // The buffer of EchangerChamp's views, kept between calls (nil while in use).
+  void* FVueEchange = nullptr;
   mutable std::unique_ptr<TInfosChamps> FInfosChamps;
   TIndexCreation_* FOrdreCreation = nullptr;
   THookXi* FHookRefus = nullptr;

@@ -177,6 +177,8 @@ class TInterfaceurListe : public TObjetInterfacable, public IInterfaceurListe {
   void SetSurModification(TSurModificationXi surModification) override {
     FSurModification = std::move(surModification);
   }
+  // Whether a modification handler is set, without a copy of it.
+  bool AvecSurModification() const { return static_cast<bool>(FSurModification); }
   TSurDestructionXi GetSurDestruction() override { return FSurDestruction; }
   void SetSurDestruction(TSurDestructionXi surDestruction) override { FSurDestruction = std::move(surDestruction); }
   TSurChangementColonnes GetSurChangementColonnes() override { return FSurChangementColonnes; }

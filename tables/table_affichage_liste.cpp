@@ -4,6 +4,8 @@
 #include "foundation/base/textes_ressources.h"
 #include "foundation/containers/ensemble.h"
 
+#include <cstring>
+
 namespace orvane {
 
 TInterfaceurListe::TInterfaceurListe(TCustomXi* table) : TObjetInterfacable(true), FTable(table) {}
@@ -54,20 +56,44 @@ void TInterfaceurListe::OublierTable() {
 
 void THookXiModification::Signaler(std::span<const Cardinal> numeros, TypeGenreModificationXi genre) {
   ++FVersion;
-  if (!FInterfaceur) return;
+  // The handler is copied for its call only: it may replace itself.
+  if (!FInterfaceur || !FInterfaceur->AvecSurModification()) return;
   const TSurModificationXi surModification = FInterfaceur->GetSurModification();
-  if (surModification) surModification(numeros, genre);
+  surModification(numeros, genre);
 }
 
-void THookXiModification::ApresAjout(Cardinal numero) { Signaler(std::span<const Cardinal>(&numero, 1), gmxAjout); }
+void THookXiModification::ApresAjout(Cardinal numero) {
+  ++FVersionParents;
+  Signaler(std::span<const Cardinal>(&numero, 1), gmxAjout);
+}
+
+bool THookXiModification::PeutModifier(Cardinal, const void* ancien, const void* nouveau) {
+  if (FOffsetParent >= 0 && std::memcmp(static_cast<const char*>(ancien) + FOffsetParent,
+                                        static_cast<const char*>(nouveau) + FOffsetParent, sizeof(Cardinal)) != 0)
+    ++FParentsModifies;
+  return true;
+}
 
 void THookXiModification::ApresModification(Cardinal numero) {
+  // The generation moves once the new parent is in place: a forest computed
+  // before that is not taken for the new one. A modification refused after
+  // this hook agreed only moves it once more than needed.
+  if (FParentsModifies > 0) {
+    --FParentsModifies;
+    ++FVersionParents;
+  }
   Signaler(std::span<const Cardinal>(&numero, 1), gmxModification);
 }
 
-void THookXiModification::ApresSuppression(std::span<const Cardinal> numeros) { Signaler(numeros, gmxSuppression); }
+void THookXiModification::ApresSuppression(std::span<const Cardinal> numeros) {
+  ++FVersionParents;
+  Signaler(numeros, gmxSuppression);
+}
 
-void THookXiModification::SurVidage() { Signaler({}, gmxVidage); }
+void THookXiModification::SurVidage() {
+  ++FVersionParents;
+  Signaler({}, gmxVidage);
+}
 
 namespace {
 OV_TEXTE_RESSOURCE(SChampTriNonEntier, "Champ de tri \"%s\" : un champ entier est attendu");
@@ -133,7 +159,13 @@ void TXiTableAffListe_::Configurer(const QString& champPere, const QString& cham
                                                                 filtre ? champVisible : QString(), FabriqueOrdreTri()));
   const auto comparer = [this](const void* a, const void* b) { return ComparerPourTri(a, b); };
   FChampTriPlat = CreerChampTri(this, tri, comparer);
-  FChampTriArbre = FInfoChampPere ? CreerChampTriAvecParente(this, tri, FInfoChampPere, comparer) : nullptr;
+  if (FInfoChampPere) {
+    FHookModification->SetOffsetParent(FInfoChampPere->Offset());
+    FForetParents = std::make_shared<TForetParents>(this, FInfoChampPere->Offset(),
+                                                    [hook = FHookModification] { return hook->VersionParents(); });
+  }
+  FChampTriArbre =
+      FInfoChampPere ? CreerChampTriAvecParente(this, tri, FInfoChampPere, comparer, FForetParents) : nullptr;
 }
 
 TIndexComparaison_* TXiTableAffListe_::GetIndexTri() const { return FInterfaceur->GetIndexTri(); }
@@ -149,9 +181,9 @@ IMajChampBool* TXiTableAffListe_::GetCalculVisibilite() {
   if (!FInfoChampVisible) return nullptr;
   if (!FCalculVisibilite) {
     const auto calcul = [this](Cardinal numero, const void*) { return CalculerVisibilite(numero); };
-    FCalculVisibilite = FInfoChampPere
-                            ? CreerCalculChampBoolAvecParente(this, FInfoChampVisible, FInfoChampPere, calcul)
-                            : CreerCalculChampBool(this, FInfoChampVisible, calcul);
+    FCalculVisibilite =
+        FInfoChampPere ? CreerCalculChampBoolAvecParente(this, FInfoChampVisible, FInfoChampPere, calcul, FForetParents)
+                       : CreerCalculChampBool(this, FInfoChampVisible, calcul);
   }
   return FCalculVisibilite.get();
 }

@@ -33,6 +33,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace orvane {
@@ -44,22 +45,36 @@ class TInterfaceurListe;
 // not read the orders then (it notes the change and reads them later).
 class THookXiModification : public THookXi {
  public:
-  THookXiModification(TCustomXi* xi, IInterfaceurListe* interfaceur) : THookXi(xi), FInterfaceur(interfaceur) {}
+  THookXiModification(TCustomXi* xi, TInterfaceurListe* interfaceur) : THookXi(xi), FInterfaceur(interfaceur) {}
   void ApresAjout(Cardinal numero) override;
+  bool PeutModifier(Cardinal numero, const void* ancien, const void* nouveau) override;
   void ApresModification(Cardinal numero) override;
   void ApresSuppression(std::span<const Cardinal> numeros) override;
   void SurVidage() override;
   TObject* DebutTransaction() override { return nullptr; }
-  void AnnulationTransaction(TObject*) override { ++FVersion; }
+  void AnnulationTransaction(TObject*) override {
+    ++FVersion;
+    ++FVersionParents;
+  }
   void ValidationTransaction(TObject*) override {}
   void OublierInterfaceur() { FInterfaceur = nullptr; }
   // Moves at every change of the articles (a rolled-back transaction too).
   uint64_t Version() const { return FVersion; }
+  // The parent field watched (-1: none).
+  void SetOffsetParent(int32_t offset) { FOffsetParent = offset; }
+  // Moves after every addition, deletion, emptying and rollback and every
+  // modification of the parent field: the generation of the table's forest
+  // of parents (TForetParents).
+  uint64_t VersionParents() const { return FVersionParents; }
 
  private:
   void Signaler(std::span<const Cardinal> numeros, TypeGenreModificationXi genre);
-  IPtr<IInterfaceurListe> FInterfaceur;
+  IPtr<TInterfaceurListe> FInterfaceur;
   uint64_t FVersion = 0;
+  int32_t FOffsetParent = -1;
+  uint64_t FVersionParents = 0;
+  // Modifications of the parent field asked and not yet told.
+  int32_t FParentsModifies = 0;
 };
 
 class TXiTableAffListe_ : public TCustomXi {
@@ -158,6 +173,8 @@ class TXiTableAffListe_ : public TCustomXi {
   const TInfoChamp* FInfoChampDeploye = nullptr;
   const TInfoChamp* FInfoChampVisible = nullptr;
   TIndexComparaison_* FIndexPere = nullptr;
+  // The parent links, shared by the tree's rank field and visibility.
+  std::shared_ptr<TForetParents> FForetParents;
 
  protected:
   // An article without an unfoldable field is never unfoldable.

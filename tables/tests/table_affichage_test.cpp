@@ -7,7 +7,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -152,6 +156,158 @@ TEST(TableAffichage, DetruireLaTablePrevientLaListe) {
   table->Free();
   EXPECT_EQ(detruite, table);
   EXPECT_FALSE(interfaceur->ArticleExiste(1));
+}
+
+// Siblings by name in a direction that turns.
+class TTableArbreSens : public TXiTableAffListe<TLigneAffEssai> {
+ public:
+  int32_t Sens = 1;
+  int32_t ComparerContenus(const TLigneAffEssai& a, const TLigneAffEssai& b) override {
+    return Sens * QString::compare(a.Nom, b.Nom);
+  }
+};
+
+// Whether c is p or one of p's ancestors through the parent fields (a walk
+// that stops at 0 or at an absent number).
+bool EstAscendantOuMeme(const TTableArbreSens& table, Cardinal c, Cardinal p) {
+  for (; p != 0 && table.ArticleExiste(p); p = table.LireArticle(p).Pere)
+    if (p == c) return true;
+  return false;
+}
+
+// Whether p's chain of parents ends at 0 without an absent number.
+bool ChaineComplete(const TTableArbreSens& table, Cardinal p) {
+  for (; p != 0; p = table.LireArticle(p).Pere)
+    if (!table.ArticleExiste(p)) return false;
+  return true;
+}
+
+// Random forests changed between rounds (names, the direction, parents
+// moved without a cycle, rows added and deleted, changes rolled back) and
+// ranked again, then some groups folded and others unfolded, as a list
+// asks: the ranks, shown flags and lines follow the plain rule. Ranks: the
+// rows by their paths from the root, each step a (name in the direction,
+// number) pair, a link to an absent row making a root. Shown: a row without
+// a parent, or whose parent exists, is unfolded and shown.
+TEST(TableAffichageArbre, TrisEtPliagesAleatoiresSelonLaRegleSimple) {
+  std::mt19937 alea(29);
+  for (int tour = 0; tour < 10; ++tour) {
+    SCOPED_TRACE(tour);
+    auto* table = Creer<TTableArbreSens>();
+    table->Configurer(u"Pere"_qs, u"Deployable"_qs, u"Deploye"_qs, u"Rang"_qs, u"Visible"_qs);
+    const auto tirer = [&](uint32_t n) { return static_cast<size_t>(alea() % n); };
+    const auto nom = [&] { return QString(QChar(u'a' + static_cast<char16_t>(tirer(4)))); };
+    // A new row hangs under a row whose chain is complete: no cycle through
+    // the number it takes, even a freed one that orphans still name.
+    const auto ajouter = [&] {
+      const std::vector<Cardinal> numeros = table->NumerosArticles();
+      TLigneAffEssai l = Ligne(nom(), 0, 0, true, tirer(2) == 0);
+      if (!numeros.empty() && tirer(5) != 0) {
+        const Cardinal p = numeros[tirer(static_cast<uint32_t>(numeros.size()))];
+        if (ChaineComplete(*table, p)) l.Pere = p;
+      }
+      table->AjouterArticle(l);
+    };
+    const auto deplacer = [&](Cardinal c) {
+      const std::vector<Cardinal> numeros = table->NumerosArticles();
+      const Cardinal p = tirer(4) == 0 ? 0 : numeros[tirer(static_cast<uint32_t>(numeros.size()))];
+      // Under a complete chain, c not on it: a number freed later and
+      // reused leaves no cycle either.
+      if (p != 0 && (!ChaineComplete(*table, p) || EstAscendantOuMeme(*table, c, p))) return;
+      TLigneAffEssai l = table->LireArticle(c);
+      l.Pere = p;
+      table->EcrireArticle(c, l);
+    };
+    const auto taille = static_cast<int>(20 + tirer(200));
+    for (int i = 0; i < taille; ++i) ajouter();
+    for (int passe = 0; passe < 8; ++passe) {
+      SCOPED_TRACE(passe);
+      table->Sens = -table->Sens;
+      // Some rounds change only the direction: the siblings' ranges of the
+      // last sort are taken up again.
+      if (tirer(3) != 0) {
+        for (const Cardinal c : table->NumerosArticles()) {
+          const size_t t = tirer(12);
+          if (t == 0) {
+            TLigneAffEssai l = table->LireArticle(c);
+            l.Nom = nom();
+            table->EcrireArticle(c, l);
+          } else if (t == 1) {
+            deplacer(c);
+          }
+        }
+        for (size_t k = tirer(4); k > 0; --k) ajouter();
+        std::vector<Cardinal> supprimes;
+        for (const Cardinal c : table->NumerosArticles())
+          if (tirer(25) == 0) supprimes.push_back(c);
+        table->SupprimerArticles(supprimes);
+        table->DebuterTransaction();
+        for (const Cardinal c : table->NumerosArticles())
+          if (tirer(6) == 0) deplacer(c);
+        ajouter();
+        table->SupprimerArticle(table->NumerosArticles().front());
+        if (tirer(2) == 0) table->GetMajTri()->TrierEtNumeroter();
+        table->Annuler();
+      }
+      const bool visibiliteDAbord = tirer(2) == 0;
+      if (visibiliteDAbord) table->GetCalculVisibilite()->Recalculer();
+      table->GetMajTri()->TrierEtNumeroter();
+      if (!visibiliteDAbord) table->GetCalculVisibilite()->Recalculer();
+      std::vector<Cardinal> plies;
+      std::vector<Cardinal> deplies;
+      for (const Cardinal c : table->NumerosArticles()) {
+        const size_t t = tirer(3);
+        if (t == 0) plies.push_back(c);
+        if (t == 1) deplies.push_back(c);
+      }
+      bool changer = false;
+      std::vector<Cardinal> selection;
+      table->DeployerNumeros(plies, false, changer, selection);
+      table->DeployerNumeros(deplies, true, changer, selection);
+
+      const std::vector<Cardinal> numeros = table->NumerosArticles();
+      std::map<Cardinal, std::vector<std::pair<QString, Cardinal>>> chemins;
+      for (const Cardinal c : numeros) {
+        std::vector<std::pair<QString, Cardinal>> etapes;
+        for (Cardinal p = c; p != 0 && table->ArticleExiste(p); p = table->LireArticle(p).Pere) {
+          etapes.emplace_back(table->LireArticle(p).Nom, p);
+          ASSERT_LE(etapes.size(), numeros.size()) << "cycle";
+        }
+        std::reverse(etapes.begin(), etapes.end());
+        chemins[c] = std::move(etapes);
+      }
+      const auto avant = [&](Cardinal a, Cardinal b) {
+        const auto& x = chemins[a];
+        const auto& y = chemins[b];
+        for (size_t i = 0; i < x.size() && i < y.size(); ++i) {
+          if (x[i].second == y[i].second) continue;
+          const int r = table->Sens * QString::compare(x[i].first, y[i].first);
+          return r != 0 ? r < 0 : x[i].second < y[i].second;
+        }
+        return x.size() < y.size();
+      };
+      std::vector<Cardinal> ordre = numeros;
+      std::sort(ordre.begin(), ordre.end(), avant);
+      std::map<Cardinal, bool> montre;
+      std::vector<Cardinal> lignes;
+      for (size_t i = 0; i < ordre.size(); ++i) {
+        const Cardinal c = ordre[i];
+        const TLigneAffEssai l = table->LireArticle(c);
+        // Parents come first in the order, except a parent that is absent.
+        montre[c] =
+            l.Pere == 0 || (table->ArticleExiste(l.Pere) && table->LireArticle(l.Pere).Deploye && montre[l.Pere]);
+        ASSERT_EQ(l.Rang, static_cast<int32_t>(i + 1)) << c;
+        ASSERT_EQ(l.Visible, montre[c]) << c;
+        if (montre[c]) lignes.push_back(c);
+      }
+      ASSERT_EQ(table->NombreLignes(), static_cast<int32_t>(lignes.size()));
+      for (size_t i = 0; i < lignes.size(); ++i) {
+        ASSERT_EQ(table->LigneEnNumero(static_cast<int32_t>(i + 1)), lignes[i]) << i;
+        ASSERT_EQ(table->NumeroEnLigne(lignes[i]), static_cast<int32_t>(i + 1)) << i;
+      }
+    }
+    table->Free();
+  }
 }
 
 // Rows of values under two groups.
