@@ -422,7 +422,9 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
     return ensemble;
   }
   bool GroupeSousParents() const { return FTableAff->GetIndexPere() != nullptr; }
-  bool PasseFiltre(Cardinal numero) const { return !FNonSelectionnables.Contains(numero); }
+  bool PasseFiltre(Cardinal numero) const {
+    return FNonSelectionnables.IsEmpty() || !FNonSelectionnables.Contains(numero);
+  }
   int32_t NombreCoches();
   // Every article whose reference is one of these.
   std::vector<Cardinal> NumerosDeRefs(const std::vector<Cardinal>& references);
@@ -830,12 +832,15 @@ void TContenuSelecAff<T>::AppliquerEtatCoche(TListeSelec* liste, TypeEtatCoche e
 
 template <class T>
 std::vector<Cardinal> TContenuSelecAff<T>::NumerosVisibles(TListeSelec* liste) {
+  // Every line shown: the sort order's walk gives them all in line order.
+  if (!liste || liste->ToutesLignesMontrees())
+    if (TIndexComparaison_* index = FTableAff->Xi()->GetIndexTri()) return index->Numeros();
   std::vector<int32_t> lignes;
   const int32_t nombre = FTableAff->NombreLignes();
   lignes.reserve(size_t(std::max(nombre, 0)));
   for (int32_t l = 0; l < nombre; ++l) lignes.push_back(l);
   if (liste) lignes = liste->FiltrerLignesVisibles(lignes);
-  // Every line shown: the sort order's walk gives them all in line order.
+  // The search shows them all: the same.
   if (lignes.size() == size_t(std::max(nombre, 0)))
     if (TIndexComparaison_* index = FTableAff->Xi()->GetIndexTri()) return index->Numeros();
   std::vector<Cardinal> numeros;
@@ -961,11 +966,20 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       reste.reserve(numeros.size());
       lues.reserve(numeros.size());
       bool enOrdre = true;
-      for (size_t p = 0; p < numeros.size(); ++p) {
+      const auto connue = [](uint16_t lue) {
+        return ((lue & kLue) != 0 && (lue & kCumul) == 0) || ((lue >> kDecalageGenre) & kGenreLu) != 0;
+      };
+      // The run of articles known in place from the start, taken whole.
+      size_t p = 0;
+      for (const size_t lus = std::min(numeros.size(), FNumerosLus.size());
+           p < lus && FNumerosLus[p] == numeros[p] && connue(FLuesEnOrdre[p]);)
+        ++p;
+      reste.assign(numeros.begin(), numeros.begin() + ptrdiff_t(p));
+      lues.assign(FLuesEnOrdre.begin(), FLuesEnOrdre.begin() + ptrdiff_t(p));
+      for (; p < numeros.size(); ++p) {
         const Cardinal n = numeros[p];
         // An article read in this check-all is known in place.
-        if (const uint16_t* lue = LueA(p, n);
-            lue && (((*lue & kLue) != 0 && (*lue & kCumul) == 0) || ((*lue >> kDecalageGenre) & kGenreLu) != 0)) {
+        if (const uint16_t* lue = LueA(p, n); lue && connue(*lue)) {
           reste.push_back(n);
           lues.push_back(*lue);
           continue;
@@ -1121,22 +1135,22 @@ template <class T>
 std::vector<Cardinal> TContenuSelecAff<T>::CocherSansAnciens(TListeSelec* liste, const std::vector<Cardinal>& ordre,
                                                              const std::vector<uint16_t>& lues) {
   // At each change of kind, the articles checked since the last one that
-  // have a box (they passed the filter) are unchecked.
-  std::vector<uint8_t> retires(ordre.size(), 0);
-  size_t debutSerie = 0;
-  for (size_t i = 0; i < ordre.size(); ++i) {
-    const auto genre = uint8_t(lues[i] >> kDecalageGenre);
-    if ((genre & kCochable) == 0 || !FMethodeComparaison || (genre & kMemeGenre) != 0) continue;
-    for (size_t s = debutSerie; s < i; ++s)
-      if (const auto g = uint8_t(lues[s] >> kDecalageGenre); (g & kCochable) != 0 && (g & kAvecCoche) != 0)
-        retires[s] = 1;
-    debutSerie = i;
-  }
+  // have a box (they passed the filter) are unchecked: those before the
+  // last change of kind.
+  size_t derniereSerie = 0;
+  if (FMethodeComparaison)
+    for (size_t i = ordre.size(); i-- > 0;)
+      if (const auto genre = uint8_t(lues[i] >> kDecalageGenre);
+          (genre & kCochable) != 0 && (genre & kMemeGenre) == 0) {
+        derniereSerie = i;
+        break;
+      }
   std::vector<Cardinal> ajoutes;
   std::vector<Cardinal> decochesInitiaux;
   for (size_t i = 0; i < ordre.size(); ++i) {
-    if (((lues[i] >> kDecalageGenre) & kCochable) == 0) continue;
-    if (retires[i] == 0) {
+    const auto genre = uint8_t(lues[i] >> kDecalageGenre);
+    if ((genre & kCochable) == 0) continue;
+    if (i >= derniereSerie || (genre & kAvecCoche) == 0) {
       ajoutes.push_back(ordre[i]);
       continue;
     }

@@ -573,8 +573,10 @@ uint8_t TListeSelec::EtatCocheGeneral() {
   return 1;
 }
 
+bool TListeSelec::ToutesLignesMontrees() const { return !FListe->RechercheOuverte(); }
+
 std::vector<int32_t> TListeSelec::FiltrerLignesVisibles(const std::vector<int32_t>& lignes) const {
-  if (!FListe->RechercheOuverte()) return lignes;
+  if (ToutesLignesMontrees()) return lignes;
   const TVueGrille grille = FListe->Vue();
   std::vector<int32_t> montrees;
   for (const int32_t l : lignes)

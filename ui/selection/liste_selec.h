@@ -299,6 +299,8 @@ class TListeSelec : public TOvSkinFrame {
   uint8_t EtatCocheGeneral();
   // While the grid's search is open, only the lines it shows.
   std::vector<int32_t> FiltrerLignesVisibles(const std::vector<int32_t>& lignes) const;
+  // Whether every line is shown (the grid's search is closed).
+  bool ToutesLignesMontrees() const;
   std::vector<int32_t> GetLignesCochees();
   // Toggles what differs, skipping what the content refuses.
   void SetLignesCochees(const std::vector<int32_t>& lignes);

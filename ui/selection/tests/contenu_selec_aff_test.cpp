@@ -487,6 +487,14 @@ TypeCocheAttendue CocherToutSimplement(TContenuGenres& contenu, uint8_t mode) {
   return attendue;
 }
 
+// The rows into the content's table, the list over it with check boxes.
+void Lier(TContenuGenres& contenu, const std::vector<TypeTreeNode>& noeuds, TListeSelec& liste) {
+  for (const TypeTreeNode& n : noeuds) contenu.TableAff()->AjouterArticle(n);
+  contenu.TableAff()->MajVisibilitesEtTri();
+  liste.DefinirColonnes({0, 1}, {2, -60});
+  liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
+}
+
 // Random lists of up to 30 rows in up to 4 kinds, rows sharing objects
 // (references) or not, some checked at first or by the user beforehand, or
 // none: check-all (and uncheck-all) leave the same lines and marks as the
@@ -503,19 +511,17 @@ TEST(ContenuSelecAffGenres, ToutCocherCommeLeParcoursSimple) {
     const int32_t nombre = longue ? 5000 : 1 + int32_t(alea() % 30);
     const int32_t genres = longue ? 1 + essai % 2 : 1 + int32_t(alea() % 4);
     const int32_t objets = 1 + int32_t(alea() % 40);
+    std::vector<TypeTreeNode> noeuds(static_cast<size_t>(nombre));
     for (int32_t i = 0; i < nombre; ++i) {
-      TypeTreeNode n{};
+      TypeTreeNode& n = noeuds[size_t(i)];
       n.Caption = u"L%1"_qs.arg(alea() % 1000, 3, 10, QChar(u'0')) + QString::number(i);
       n.Tag = int32_t(alea() % uint32_t(genres));
       n.NumeroData = 1 + Cardinal(alea() % uint32_t(objets));
       n.Checked = !aucuneCocheAvant && alea() % 4 == 0;
       n.Enabled = alea() % 6 != 0;
-      contenu.TableAff()->AjouterArticle(n);
     }
-    contenu.TableAff()->MajVisibilitesEtTri();
     TListeSelec liste(nullptr, nullptr);
-    liste.DefinirColonnes({0, 1}, {2, -60});
-    liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
+    Lier(contenu, noeuds, liste);
     for (int32_t b = aucuneCocheAvant ? 0 : int32_t(alea() % 4); b > 0; --b)
       liste.BasculerCoche(int32_t(alea() % uint32_t(nombre)), 0);
     // 1 unchecks all, 4 checks all; 0 checks all when every line starts
@@ -532,6 +538,41 @@ TEST(ContenuSelecAffGenres, ToutCocherCommeLeParcoursSimple) {
     const TypeCocheAttendue attendue = CocherToutSimplement(contenu, decocher ? 0 : 1);
     std::vector<int32_t> lignes;
     EXPECT_TRUE(contenu.GetLignesACocher(&liste, etat, lignes));
+    EXPECT_EQ(lignes, attendue.Lignes);
+    EXPECT_EQ(contenu.NumerosCoches().Items(), std::vector<Cardinal>(attendue.Coches.begin(), attendue.Coches.end()));
+    EXPECT_EQ(contenu.NumerosDecoches().Items(),
+              std::vector<Cardinal>(attendue.Decoches.begin(), attendue.Decoches.end()));
+  }
+}
+
+// Random lists without references in runs of kinds, some rows that cannot
+// be checked, the rows that start checked unchecked by the user first, so
+// that check-all finds no checked row: it leaves the same lines and marks
+// as the plain walk, the rows before the last run unchecked.
+TEST(ContenuSelecAffGenres, ToutCocherSansCochesAvantCommeLeParcoursSimple) {
+  std::mt19937 alea(31);
+  for (int32_t essai = 0; essai < 120; ++essai) {
+    SCOPED_TRACE(essai);
+    TContenuGenres contenu(false);
+    contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
+    const int32_t nombre = 1 + int32_t(alea() % 60);
+    int32_t genre = 0;
+    std::vector<TypeTreeNode> noeuds(static_cast<size_t>(nombre));
+    for (int32_t i = 0; i < nombre; ++i) {
+      if (alea() % 3 == 0) genre = int32_t(alea() % 4);
+      TypeTreeNode& n = noeuds[size_t(i)];
+      n.Caption = u"L%1"_qs.arg(i, 3, 10, QChar(u'0'));
+      n.Tag = genre;
+      n.Checked = alea() % 4 == 0;
+      n.Enabled = alea() % 5 != 0;
+    }
+    TListeSelec liste(nullptr, nullptr);
+    Lier(contenu, noeuds, liste);
+    for (int32_t l = 0; l < nombre; ++l)
+      if (liste.GetEtatCoche(l) == cEtatCoche) liste.BasculerCoche(l, 0);
+    const TypeCocheAttendue attendue = CocherToutSimplement(contenu, 1);
+    std::vector<int32_t> lignes;
+    EXPECT_TRUE(contenu.GetLignesACocher(&liste, 4, lignes));
     EXPECT_EQ(lignes, attendue.Lignes);
     EXPECT_EQ(contenu.NumerosCoches().Items(), std::vector<Cardinal>(attendue.Coches.begin(), attendue.Coches.end()));
     EXPECT_EQ(contenu.NumerosDecoches().Items(),
