@@ -8,8 +8,11 @@
 #include "ui/drawing/skin/mise_a_echelle.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/document_html.h"
+#include "ui/lists/grille/colonnes_grille.h"
+#include "ui/lists/grille/parties_grille.h"
+#include "ui/lists/grille/peintres_cellules.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/lists/panneau/info_colonne_client_graphique.h"
-#include "ui/lists/grille/orvane_liste.h"
 
 #include <cfenv>
 #include <cmath>
@@ -45,9 +48,9 @@ int32_t TListeSelec::LargeurAEchelle(int32_t largeur) {
 }
 
 int32_t TListeSelec::HauteurLignesFixes() const {
-  const TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   int32_t hauteur = 0;
-  for (int32_t r = 0; r < grille->FixedRows(); ++r) hauteur += grille->GetRowHeights(r) + grille->ListLineWidth();
+  for (int32_t r = 0; r < grille.FixedRows(); ++r) hauteur += grille.GetRowHeights(r) + grille.ListLineWidth();
   return hauteur;
 }
 
@@ -143,13 +146,12 @@ void TListeSelec::DefinirLignesTitre(const std::vector<double>& facteurs) {
 void TListeSelec::AppliquerLignesFixes() {
   const int32_t titres = static_cast<int32_t>(FHauteursLignesTitre.size());
   const int32_t fixes = titres + (AOption(cSelecAvecLigneNouveau) ? 1 : 0);
-  TOrvaneListe* grille = FListe->Liste();
-  if (grille->RowCount() < fixes + FNbLignes) grille->SetRowCount(fixes + FNbLignes);
+  if (FListe->RowCount() < fixes + FNbLignes) FListe->SetRowCount(fixes + FNbLignes);
   FListe->SetFixedRows(fixes);
   for (int32_t r = 0; r < titres; ++r) {
     const double f = FHauteursLignesTitre[static_cast<size_t>(r)];
     if (f >= kFacteurMin)
-      grille->SetRowHeights(r, static_cast<int32_t>(std::floor(grille->DefaultRowHeight() * f + kFacteurMin)));
+      FListe->SetRowHeights(r, static_cast<int32_t>(std::floor(FListe->DefaultRowHeight() * f + kFacteurMin)));
   }
 }
 
@@ -157,7 +159,7 @@ void TListeSelec::SetLargeurColonne(int32_t colonne, int32_t largeur) {
   if (!FAffichageInitialise) return;
   FLargeursDeclarees[colonne] = largeur;
   FLargeursCourantes[colonne] = LargeurAEchelle(largeur);
-  FListe->Liste()->SetLargeurColonneParNom(NomColonne(colonne), std::abs(FLargeursCourantes[colonne]));
+  FListe->SetLargeurColonneParNom(NomColonne(colonne), std::abs(FLargeursCourantes[colonne]));
 }
 
 void TListeSelec::SetLibelleRegroupement(const QString& caption) {
@@ -167,13 +169,11 @@ void TListeSelec::SetLibelleRegroupement(const QString& caption) {
   FComboBoxTri->move(FLabelPar->geometry().right() + 1 + MettreAEchelle(3), 0);
 }
 
-QSize TListeSelec::MesurerTexte(const QString& texte) const {
-  return FListe->Liste()->CanvasDessin().TextExtent(texte);
-}
+QSize TListeSelec::MesurerTexte(const QString& texte) const { return FListe->CanvasListe().TextExtent(texte); }
 
 int32_t TListeSelec::LargeurTitreColonne(int32_t colonne) const {
   const QString titre = FContenu ? FContenu->GetTitre(const_cast<TListeSelec*>(this), colonne, -1) : QString();
-  return MesurerTexte(titre).width() + 2 * FListe->Liste()->MargeCellule();
+  return MesurerTexte(titre).width() + 2 * PeintresDe(*FListe->Liste()).MargeCellule();
 }
 
 int32_t TListeSelec::LargeurHorsColonnes() const {
@@ -182,7 +182,7 @@ int32_t TListeSelec::LargeurHorsColonnes() const {
   l += FListe->AscenseurVVisible() ? MetriqueSysteme(SM_CXVSCROLL) + 3 : 2;
   if (AOption(cSelecSansSeparateurColonne)) l -= 1;
   if (AOption(cSelecAvecCheck))
-    if (const TAbstractInfoColonne* coche = FListe->Liste()->GetColonneParNom(u"Check"_qs)) l += coche->Largeur + trait;
+    if (const TAbstractInfoColonne* coche = FListe->Vue().GetColonneParNom(u"Check"_qs)) l += coche->Largeur + trait;
   return l;
 }
 
@@ -199,25 +199,25 @@ int32_t TListeSelec::LargeurNecessaire() {
 }
 
 int32_t TListeSelec::HauteurNecessaire() {
-  const TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   const int32_t barre = FPanelTri->isHidden() ? 0 : FPanelTri->height();
   int32_t h = FListe->HauteurTotaleLignes() + barre;
-  const int32_t fixes = grille->FixedRows();
+  const int32_t fixes = grille.FixedRows();
   if (FNombreLignesMaxHauteur != INT32_MAX)
-    for (int32_t row = grille->RowCount() - 1; row >= FNombreLignesMaxHauteur + fixes; --row)
-      h -= grille->GetRowHeights(row) + grille->ListLineWidth();
+    for (int32_t row = grille.RowCount() - 1; row >= FNombreLignesMaxHauteur + fixes; --row)
+      h -= grille.GetRowHeights(row) + grille.ListLineWidth();
   if (FHauteurMin == 0) {
     FHauteurMin = barre + (BarreHorizontale() ? FListe->HauteurAscenseurH() : 0) + HauteurLignesFixes() +
-                  FNombreLignesMin * (grille->DefaultRowHeight() + grille->ListLineWidth());
+                  FNombreLignesMin * (grille.DefaultRowHeight() + grille.ListLineWidth());
   }
   return std::max(h, FHauteurMin);
 }
 
 int32_t TListeSelec::CalculerLignesVisibles() {
-  const TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   const int32_t barreH = BarreHorizontale() ? FListe->HauteurAscenseurH() - 1 : 0;
   const int32_t n = std::max(2, (FListe->height() - HauteurLignesFixes() - barreH) /
-                                    std::max(1, grille->DefaultRowHeight() + grille->ListLineWidth()));
+                                    std::max(1, grille.DefaultRowHeight() + grille.ListLineWidth()));
   FNombreLignesMaxHauteur = n;
   FNombreLignesMin = n;
   return n;
@@ -242,7 +242,6 @@ void TListeSelec::AjusterTaille(int32_t hauteur) {
       if (!l->AOption(cSelecSansColorierSelection)) l->FListe->AfficherSelection();
     }
   } fin{this};
-  TOrvaneListe* grille = FListe->Liste();
   if (AOption(cSelecAvecLigneNouveau)) {
     FListe->SetLibelleCreationCourt(FListe->LibelleCreationCourt());
     FListe->SetLibelleCreationLong(FListe->LibelleCreationLong());
@@ -261,7 +260,7 @@ void TListeSelec::AjusterTaille(int32_t hauteur) {
     std::vector<int32_t> lignes;
     for (const int32_t l : FCochesUtilisateur) lignes.push_back(l + 1);
     FSelectionParProgramme = true;
-    grille->SetLignesSelectionnees(lignes);
+    FListe->SetLignesSelectionnees(lignes);
     FSelectionParProgramme = false;
   }
   int32_t w = LargeurNecessaire();
@@ -292,7 +291,6 @@ void TListeSelec::RepartirLargeurs(int32_t largeur, bool cadreInclus, int32_t la
   disponible = std::max<int64_t>(disponible, std::max(largeurMin, minimumWidth()) - LargeurHorsColonnes());
   disponible = std::max(disponible, fixe) - fixe;
   if (poids <= 0) return;
-  TOrvaneListe* grille = FListe->Liste();
   int64_t somme = 0;
   int32_t derniere = -1;
   const int arrondi = std::fegetround();
@@ -305,7 +303,7 @@ void TListeSelec::RepartirLargeurs(int32_t largeur, bool cadreInclus, int32_t la
     int64_t w = static_cast<int64_t>(std::nearbyint(double(disponible) * double(source) / double(poids)));
     if (w < FLargeurColonneMin) break;
     if (somme + w > disponible) w = disponible - somme;
-    grille->SetLargeurColonneParNom(NomColonne(c), static_cast<int32_t>(w));
+    FListe->SetLargeurColonneParNom(NomColonne(c), static_cast<int32_t>(w));
     FLargeursCourantes[c] = static_cast<int32_t>(w);
     somme += w;
     derniere = c;
@@ -317,6 +315,7 @@ void TListeSelec::RepartirLargeurs(int32_t largeur, bool cadreInclus, int32_t la
 void TListeSelec::AdapterHauteurLigne(int32_t ligne) {
   if (!AOption(cSelecAdapterHauteurLignes) || !FContenu) return;
   TOrvaneListe* grille = FListe->Liste();
+  TPeintresCellules& peintres = PeintresDe(*grille);
   int32_t h = FContenu->GetHauteurLigne(this, ligne);
   // A group row drawn as a line spans the whole line.
   bool ligneDeCumul = false;
@@ -337,16 +336,16 @@ void TListeSelec::AdapterHauteurLigne(int32_t ligne) {
     if (options.FAfficherEnHtml) {
       // An HTML cell is measured by its document at the cell's width.
       if (!FDocumentMesure) FDocumentMesure = std::make_unique<THtmlDocument>();
-      FDocumentMesure->SetDefaultFont(grille->CanvasDessin().Font());
+      FDocumentMesure->SetDefaultFont(peintres.CanvasDessin().Font());
       int32_t largeurMarquee = 0;
       FDocumentMesure->SetHTMLString(ExtraireTexteHTML(texte, largeurMarquee, largeur));
-      h = std::max(h, FDocumentMesure->Mesurer(QRect(0, 0, largeur, 1), {}).height() + 2 * grille->MargeCellule());
+      h = std::max(h, FDocumentMesure->Mesurer(QRect(0, 0, largeur, 1), {}).height() + 2 * peintres.MargeCellule());
     } else {
-      h = std::max(h, grille->HauteurTexteCellule(largeur, texte));
+      h = std::max(h, peintres.HauteurTexteCellule(largeur, texte));
     }
   }
   const int32_t row = LigneEnLigneListe(ligne);
-  if (grille->GetRowHeights(row) != h) grille->SetRowHeights(row, h);
+  if (FListe->Vue().GetRowHeights(row) != h) FListe->SetRowHeights(row, h);
 }
 
 void TListeSelec::AdapterHauteursLignes() {
@@ -354,7 +353,7 @@ void TListeSelec::AdapterHauteursLignes() {
   for (int32_t l = 0; l < FNbLignes; ++l) AdapterHauteurLigne(l);
 }
 
-int32_t TListeSelec::LigneEnLigneListe(int32_t ligne) const { return ligne + FListe->Liste()->FixedRows(); }
+int32_t TListeSelec::LigneEnLigneListe(int32_t ligne) const { return ligne + FListe->FixedRows(); }
 
 int32_t TListeSelec::ColonneEnColonneListe(int32_t colonne) const {
   const auto i = std::find(FColonnesAffichees.begin(), FColonnesAffichees.end(), colonne);
@@ -390,7 +389,7 @@ void TListeSelec::DessinerCoche(const QRect& rectangle, TypeEtatCoche etat, bool
     case cEtatMixte:
     case cEtatPseudoMixte: coche = inactive ? csCocheGriseInactiveAvecCadre : csCocheGriseAvecCadre; break;
   }
-  FListe->Liste()->DrawStdCoche(rectangle, coche, false);
+  PeintresDe(*FListe->Liste()).DrawStdCoche(rectangle, coche, false);
 }
 
 void TListeSelec::SurDessinCelluleTitre(TypeLigneTitre ligne, int32_t colonne, TCanvas& canvas,
@@ -418,7 +417,7 @@ bool TListeSelec::ChargerColonnes(int32_t drapeaux) {
   if (drapeaux < 0) drapeaux = PartiesPersistance();
   const int32_t nombreTris = FListe->NombreTris();
   const bool connue = FListe->ChargerColonnes(FPersistance.get(), drapeaux);
-  FListe->SetValeurLibre(std::clamp(FListe->ValeurLibre(), 0, FListe->Liste()->NombreColonnes()));
+  FListe->SetValeurLibre(std::clamp(FListe->ValeurLibre(), 0, FListe->Vue().NombreColonnes()));
   if (!FColonnesNiveaux.empty() && FListe->NombreNiveaux() != FNombreNiveaux) {
     FListe->SetNombreNiveaux(FNombreNiveaux);
     FListe->SetNiveauCourant(std::min(FListe->NiveauCourant(), FNombreNiveaux));
@@ -442,20 +441,19 @@ void TListeSelec::SauverColonnes(int32_t drapeaux) {
   if (!FPersistance) return;
   if (drapeaux < 0) drapeaux = PartiesPersistance();
   // The columns hidden only for now are saved as shown.
-  TOrvaneListe* grille = FListe->Liste();
-  for (const int32_t c : FColonnesMasqueesPersistance) grille->SetColonneVisible(NomColonne(c), true);
+  for (const int32_t c : FColonnesMasqueesPersistance) FListe->SetColonneVisible(NomColonne(c), true);
   FListe->SauverColonnes(FPersistance.get(), drapeaux);
-  for (const int32_t c : FColonnesMasqueesPersistance) grille->SetColonneVisible(NomColonne(c), false);
+  for (const int32_t c : FColonnesMasqueesPersistance) FListe->SetColonneVisible(NomColonne(c), false);
 }
 
 void TListeSelec::RelireColonnesDeLaGrille(bool avecLargeurs) {
-  const TOrvaneListe* grille = FListe->Liste();
-  const QStringList montrees = grille->NomsColonnesAffichees();
+  const TColonnesGrille& grille = FListe->Colonnes();
+  const QStringList montrees = grille.NomsColonnesAffichees();
   FColonnes.clear();
   FColonnesAffichees.clear();
   FColonnesMasqueesPersistance = FColonnesMasquees;
-  for (int32_t i = 0; i < grille->NombreColonnes(); ++i) {
-    const TAbstractInfoColonne* info = grille->GetColonneOrdonnee(i);
+  for (int32_t i = 0; i < grille.NombreColonnes(); ++i) {
+    const TAbstractInfoColonne* info = grille.GetColonneOrdonnee(i);
     if (!info || info->Nom == u"Check"_qs) continue;
     const int32_t c = NumeroColonneDeNom(info->Nom);
     if (c < 0) continue;
@@ -463,7 +461,7 @@ void TListeSelec::RelireColonnesDeLaGrille(bool avecLargeurs) {
     if (!montrees.contains(info->Nom)) {
       FColonnesMasqueesPersistance.Remove(c);
     } else if (FColonnesMasquees.Contains(c)) {
-      FListe->Liste()->SetColonneVisible(info->Nom, false);
+      FListe->SetColonneVisible(info->Nom, false);
     } else {
       FColonnesAffichees.push_back(c);
       if (avecLargeurs) FLargeursCourantes[c] = info->Largeur;
@@ -492,24 +490,24 @@ QRect TListeSelec::RectangleLigne(int32_t ligne) const {
   const QRect debut = FListe->RectangleCellule(premiere, row, false);
   const QRect fin = FListe->RectangleCellule(FListe->ColCount() - 1, row, false);
   QRect r(debut.topLeft(), QPoint(fin.right(), debut.bottom()));
-  return r.intersected(FListe->Liste()->rect());
+  return r.intersected(FListe->Vue().Widget()->rect());
 }
 
 std::vector<std::pair<QRect, int32_t>> TListeSelec::RectangleFusion(const std::vector<int32_t>& colonnes,
                                                                     std::pair<int32_t, int32_t> rows) const {
   std::vector<std::pair<QRect, int32_t>> runs;
-  const TOrvaneListe* grille = FListe->Liste();
-  const int32_t premiereRow = std::max(rows.first, grille->TopRow());
+  const TVueGrille grille = FListe->Vue();
+  const int32_t premiereRow = std::max(rows.first, grille.TopRow());
   int32_t hauteur = 0;
   for (int32_t row = premiereRow; row <= rows.second; ++row)
-    hauteur += grille->GetRowHeights(row) + grille->ListLineWidth();
+    hauteur += grille.GetRowHeights(row) + grille.ListLineWidth();
   for (const auto& [premiere, derniere] : RunsColonnes(colonnes)) {
-    const int32_t debut = std::max(premiere, grille->LeftCol());
+    const int32_t debut = std::max(premiere, FListe->GetLeftCol());
     if (debut > derniere) continue;
     const QRect r0 = FListe->RectangleCellule(debut, premiereRow, false);
     int32_t largeur = 0;
-    for (int32_t p = debut; p <= derniere; ++p) largeur += grille->GetColWidths(p) + grille->ListLineWidth();
-    runs.emplace_back(QRect(r0.left(), r0.top(), largeur - grille->ListLineWidth(), hauteur - grille->ListLineWidth()),
+    for (int32_t p = debut; p <= derniere; ++p) largeur += grille.GetColWidths(p) + grille.ListLineWidth();
+    runs.emplace_back(QRect(r0.left(), r0.top(), largeur - grille.ListLineWidth(), hauteur - grille.ListLineWidth()),
                       ColonneDeColonneListe(premiere));
   }
   return runs;
@@ -520,11 +518,11 @@ QRect TListeSelec::RectangleCelluleFusionnee(int32_t colonne, int32_t ligne,
   const int32_t row = LigneEnLigneListe(ligne);
   if (options.FusionLigneEntiere) {
     QRect r = RectangleLigne(ligne);
-    const TOrvaneListe* grille = FListe->Liste();
+    const TVueGrille grille = FListe->Vue();
     int32_t bas = r.top();
     for (int32_t rw = row; rw <= std::max(row, options.RowsViewAFusionner.second); ++rw)
-      bas += grille->GetRowHeights(rw) + grille->ListLineWidth();
-    r.setBottom(bas - grille->ListLineWidth() - 1);
+      bas += grille.GetRowHeights(rw) + grille.ListLineWidth();
+    r.setBottom(bas - grille.ListLineWidth() - 1);
     return r;
   }
   std::vector<int32_t> colonnes = options.ColsContenuAFusionner;

@@ -11,7 +11,8 @@
 #include "ui/drawing/bases/touches_virtuelles.h"
 #include "ui/forms/fiches/panneau_skin.h"
 #include "ui/html/document_html.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/colonnes_grille.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/selection/info_colonne_liste_selec.h"
 #include "ui/selection/liste_selec.h"
 
@@ -80,9 +81,9 @@ int32_t TListeSelec::ColonneContenuCourante() const {
 }
 
 TypeCoordListeSelec TListeSelec::CoordContenu(const TListCoord& cellule) const {
-  const TOrvaneListe* grille = FListe->Liste();
-  if (cellule.X < 0 && cellule.Y < 0) return TypeCoordListeSelec::Create(0, grille->RowCount() - grille->FixedRows());
-  return TypeCoordListeSelec::Create(ColonneContenuDeGrille(cellule.X), cellule.Y - grille->FixedRows());
+  const TVueGrille grille = FListe->Vue();
+  if (cellule.X < 0 && cellule.Y < 0) return TypeCoordListeSelec::Create(0, grille.RowCount() - grille.FixedRows());
+  return TypeCoordListeSelec::Create(ColonneContenuDeGrille(cellule.X), cellule.Y - grille.FixedRows());
 }
 
 void TListeSelec::SignalerModification(int32_t genre, int32_t ligne) {
@@ -98,11 +99,11 @@ void TListeSelec::SignalerEdition(bool enCours) {
 void TListeSelec::ListeChoixMouseDown(Qt::MouseButton bouton, uint16_t shift, int32_t x, int32_t y) {
   const bool doubleClic = std::exchange(FAppuiDouble, false);
   if (!FContenu) return;
-  TOrvaneListe* grille = FListe->Liste();
-  const TListCoord cellule = grille->MouseCoord(x, y);
+  const TVueGrille grille = FListe->Vue();
+  const TListCoord cellule = grille.MouseCoord(x, y);
   if (cellule.X < 0 || cellule.Y < 0) return;
   const QPoint point(x, y);
-  int32_t ligne = cellule.Y - grille->FixedRows();
+  int32_t ligne = cellule.Y - grille.FixedRows();
   const TypeLigneTitre ligneTitre = ligne >= 0 ? 0 : (AOption(cSelecAvecLigneNouveau) ? ligne + 1 : ligne);
   const int32_t colonne = ColonneContenuDeGrille(cellule.X);
   if (bouton == Qt::RightButton && ProcClicDroit && ligneTitre == 0) {
@@ -137,9 +138,9 @@ void TListeSelec::ListeChoixMouseDown(Qt::MouseButton bouton, uint16_t shift, in
   const bool demandeEdition =
       AOption(cSelecEditableDoubleClic) && colonne != -1 && Contient(FColonnesEditables, colonne);
   const auto editerSousPoint = [&] {
-    grille->RendreVisible(cellule);
+    FListe->RendreVisible(cellule);
     int32_t l = ligne;
-    EditerCellule(l, colonne, grille->CellRect(cellule.X, cellule.Y, false), true);
+    EditerCellule(l, colonne, grille.CellRect(cellule.X, cellule.Y, false), true);
   };
   if (doubleClic && ligne >= 0) {
     if (!demandeEdition) {
@@ -207,9 +208,9 @@ void TListeSelec::ListeChoixDblClick() {
     return;
   }
   if (!FContenu || AOption(cSelecAvecCheck)) return;
-  const TOrvaneListe* grille = FListe->Liste();
-  const TListCoord cellule = grille->MouseCoord(FPointDouble.x(), FPointDouble.y());
-  const int32_t ligne = cellule.Y - grille->FixedRows();
+  const TVueGrille grille = FListe->Vue();
+  const TListCoord cellule = grille.MouseCoord(FPointDouble.x(), FPointDouble.y());
+  const int32_t ligne = cellule.Y - grille.FixedRows();
   if (cellule.Y < 0 || ligne < 0) return;
   if (!FCochesUtilisateur.Contains(ligne) || FDecochesUtilisateur.Contains(ligne)) return;
   if (FModificateursDouble & (Qt::ShiftModifier | Qt::ControlModifier)) return;
@@ -219,9 +220,9 @@ void TListeSelec::ListeChoixDblClick() {
 
 void TListeSelec::ListeChoixMouseMove(uint16_t /*shift*/, int32_t x, int32_t y) {
   if (!FiltreSurvol) return;
-  TOrvaneListe* grille = FListe->Liste();
-  const TListCoord cellule = grille->MouseCoord(x, y);
-  const int32_t ligne = cellule.Y - grille->FixedRows();
+  const TVueGrille grille = FListe->Vue();
+  const TListCoord cellule = grille.MouseCoord(x, y);
+  const int32_t ligne = cellule.Y - grille.FixedRows();
   const int32_t colonne = ColonneContenuDeGrille(cellule.X);
   const bool dehors = cellule.X < 0 || cellule.Y < 0 || colonne < 0 || ligne < 0;
   TCursor curseur = FListe->Cursor();
@@ -236,7 +237,7 @@ void TListeSelec::ListeChoixMouseLeave() {
 void TListeSelec::ListeChoixMouseUp(Qt::MouseButton, uint16_t, int32_t, int32_t) {}
 
 bool TListeSelec::eventFilter(QObject* objet, QEvent* evenement) {
-  if (objet == FListe->Liste()) {
+  if (objet == FListe->Vue().Widget()) {
     if (evenement->type() == QEvent::MouseButtonDblClick) {
       const auto* souris = static_cast<QMouseEvent*>(evenement);
       FAppuiDouble = true;
@@ -246,7 +247,7 @@ bool TListeSelec::eventFilter(QObject* objet, QEvent* evenement) {
       FAppuiDouble = false;
       FDimensionnementRelache = false;
     } else if (evenement->type() == QEvent::MouseButtonRelease) {
-      FDimensionnementRelache = FListe->Liste()->EtatGrille() == TypeEtatGrille::egDimColonne;
+      FDimensionnementRelache = FListe->Vue().EtatGrille() == TypeEtatGrille::egDimColonne;
     }
   }
   return TOvSkinFrame::eventFilter(objet, evenement);
@@ -267,10 +268,10 @@ void TListeSelec::ListeChoixKeyDown(uint16_t& touche, Qt::KeyboardModifiers shif
 bool TListeSelec::ListeChoixSurRequeteSelection(const TListCoord& cellule) {
   if (AOption(cSelecSansColorierSelection)) return true;
   const bool avecCheck = AOption(cSelecAvecCheck);
-  FLigneCourante = cellule.Y - FListe->Liste()->FixedRows();
+  FLigneCourante = cellule.Y - FListe->FixedRows();
   FColonneCourante = cellule.X - (avecCheck ? 1 : 0);
   if (!FContenu) return true;
-  const int32_t montrees = FListe->Liste()->ColCount() - (avecCheck ? 1 : 0);
+  const int32_t montrees = FListe->ColCount() - (avecCheck ? 1 : 0);
   if (FColonneCourante >= montrees) return false;
   const int32_t colonne = FColonneCourante < 0 ? -1 : ColonneContenuDeGrille(cellule.X);
   bool accepte = FContenu->EstSelectionnable(this, FLigneCourante, colonne);
@@ -283,10 +284,9 @@ bool TListeSelec::ListeChoixSurRequeteSelection(const TListCoord& cellule) {
 void TListeSelec::ListeChoixSurSelection() {
   if (FSelectionParProgramme) return;
   if (FContenu) FContenu->SurSelection(this);
-  TOrvaneListe* grille = FListe->Liste();
   if (AOption(cSelecSansColorierSelection)) {
     FSelectionParProgramme = true;
-    grille->ViderSelection();
+    FListe->ViderSelectionGrille();
     FSelectionParProgramme = false;
     return;
   }
@@ -297,7 +297,7 @@ void TListeSelec::ListeChoixSurSelection() {
   }
   if (FListe->Options() & goCellSelect) {
     FCellulesSelectionnees.Clear();
-    for (const TListCoord& c : grille->CellulesSelectionnees()) FCellulesSelectionnees.Append(CoordContenu(c));
+    for (const TListCoord& c : FListe->Vue().CellulesSelectionnees()) FCellulesSelectionnees.Append(CoordContenu(c));
   }
   const TypeEnsemble<int32_t> precedentes = FCochesUtilisateur;
   FCochesUtilisateur.Clear();
@@ -312,8 +312,8 @@ void TListeSelec::ListeChoixSurSelection() {
   }
   if (!refusees.empty()) {
     FSelectionParProgramme = true;
-    for (const int32_t a : refusees) grille->DeselectionnerLigne(a);
-    grille->update();
+    for (const int32_t a : refusees) FListe->DeselectionnerLigne(a);
+    FListe->Vue().Widget()->update();
     FSelectionParProgramme = false;
   }
   const int32_t nombre = FCochesUtilisateur.Count();
@@ -326,7 +326,7 @@ bool TListeSelec::ListeChoixSurRequeteSelectionBloc() { return true; }
 
 void TListeSelec::ListeChoixSelectKind(int32_t col, int32_t row, TypeCellSelectKind& genre) {
   const int32_t colonne = ColonneContenuDeGrille(col);
-  const int32_t ligne = row - FListe->Liste()->FixedRows();
+  const int32_t ligne = row - FListe->FixedRows();
   if (!FContenu || colonne < 0 || ligne < 0) return;
   uint8_t g = genre;
   FContenu->GetGenreSelection(this, colonne, ligne, g);
@@ -335,7 +335,7 @@ void TListeSelec::ListeChoixSelectKind(int32_t col, int32_t row, TypeCellSelectK
 
 bool TListeSelec::ListeChoixSurRequeteModification(const TListCoord& cellule) {
   const int32_t colonne = ColonneContenuDeGrille(cellule.X);
-  return colonne < 0 || CelluleEditable(colonne, cellule.Y - FListe->Liste()->FixedRows());
+  return colonne < 0 || CelluleEditable(colonne, cellule.Y - FListe->FixedRows());
 }
 
 bool TListeSelec::ListeChoixSurRequeteCreation() {
@@ -441,7 +441,7 @@ bool TListeSelec::EditerLigne(int32_t& ligne) {
 }
 
 void TListeSelec::EditerLignesChoisies() {
-  if (FListe->Liste()->EtatGrille() != TypeEtatGrille::egNormal) return;
+  if (FListe->Vue().EtatGrille() != TypeEtatGrille::egNormal) return;
   const std::vector<int32_t> lignes = GetLignesSelectionnees();
   if (lignes.empty()) return;
   const bool uneSeule = lignes.size() == 1 || AOption(cSelecAvecCheck);
@@ -462,8 +462,7 @@ void TListeSelec::EditerLignesChoisies() {
 }
 
 bool TListeSelec::CreerLigne() {
-  if (!FContenu || AOption(cSelecLectureSeule) || FListe->Liste()->EtatGrille() != TypeEtatGrille::egNormal)
-    return false;
+  if (!FContenu || AOption(cSelecLectureSeule) || FListe->Vue().EtatGrille() != TypeEtatGrille::egNormal) return false;
   // Asked again here: the posted edit request and the content's own callers bypass the grid's request.
   if (!FContenu->PeutCreer(this)) return false;
   SignalerEdition(true);
@@ -488,18 +487,18 @@ bool TListeSelec::CreerLigne() {
 }
 
 QRect TListeSelec::RectangleEdition(int32_t colonneListe, int32_t row) {
-  TOrvaneListe* grille = FListe->Liste();
+  const TVueGrille grille = FListe->Vue();
   // One top row at a time, bounded by the rows.
-  for (int32_t tour = 0; tour < grille->RowCount(); ++tour) {
-    const QRect r = grille->CellRect(colonneListe, row, true);
-    const QRect entiere = grille->CellRect(colonneListe, row, false);
-    if (!r.isEmpty() && r.height() == entiere.height() && r.bottom() < grille->height()) break;
-    const int32_t haut = grille->TopRow();
-    grille->SetTopRow(haut + 1);
-    if (grille->TopRow() == haut) break;
+  for (int32_t tour = 0; tour < grille.RowCount(); ++tour) {
+    const QRect r = grille.CellRect(colonneListe, row, true);
+    const QRect entiere = grille.CellRect(colonneListe, row, false);
+    if (!r.isEmpty() && r.height() == entiere.height() && r.bottom() < grille.Widget()->height()) break;
+    const int32_t haut = grille.TopRow();
+    FListe->SetTopRow(haut + 1);
+    if (grille.TopRow() == haut) break;
   }
-  const QRect r = grille->CellRect(colonneListe, row, false);
-  return QRect(grille->mapTo(this, r.topLeft()), r.size());
+  const QRect r = grille.CellRect(colonneListe, row, false);
+  return QRect(grille.Widget()->mapTo(this, r.topLeft()), r.size());
 }
 
 // --- Deletion
@@ -546,7 +545,7 @@ void TListeSelec::EchangerLignesDeplacees(int32_t origine, int32_t destination) 
   if (FSelectionDistincte || AOption(cSelecAvecCheck)) return;
   FSelectionParProgramme = true;
   const int32_t grille = destination + 1;
-  FListe->Liste()->SetLignesSelectionnees(std::span<const int32_t>(&grille, 1));
+  FListe->SetLignesSelectionnees(std::span<const int32_t>(&grille, 1));
   FSelectionParProgramme = false;
 }
 
@@ -653,9 +652,9 @@ QString TListeSelec::ListeChoixSurAccederHint(int32_t colonne, int32_t ligne) {
 
 bool TListeSelec::ListeChoixSurForcerHint(int32_t ligne, const QString& nomColonne) {
   if (!FContenu) return false;
-  const TOrvaneListe* grille = FListe->Liste();
+  const TColonnesGrille& colonnes = FListe->Colonnes();
   // The 1-based place among the shown columns; 0: hidden, -1: unknown.
-  const int32_t position = grille->GetPositionAffichageColonne(grille->GetNumeroColonne(nomColonne));
+  const int32_t position = colonnes.GetPositionAffichageColonne(colonnes.GetNumeroColonne(nomColonne));
   if (position <= 0) return false;
   int32_t colonne = -1;
   if (position - (AOption(cSelecAvecCheck) ? 1 : 0) > 0) {
@@ -670,7 +669,7 @@ bool TListeSelec::ListeChoixSurForcerHint(int32_t ligne, const QString& nomColon
 QString TListeSelec::ListeChoixHintTitre(int32_t col, int32_t row) {
   const int32_t colonne = ColonneContenuDeGrille(col);
   if (!FContenu || colonne < 0) return {};
-  return FContenu->GetHintTitre(this, colonne, row - FListe->Liste()->FixedRows());
+  return FContenu->GetHintTitre(this, colonne, row - FListe->FixedRows());
 }
 
 QString TListeSelec::ListeChoixBoutonCumulHint(Cardinal numero, TypeBoutonCumul bouton) {
@@ -752,8 +751,8 @@ void TListeSelec::ListeChoixSurTrierColonnes(TypeTrisChanges tris) {
       colonneTri = colonne;
       return;
     }
-    const TOrvaneListe* grille = FListe->Liste();
-    const int32_t position = grille->GetPositionAffichageColonne(grille->GetNumeroColonne(nom)) - decalage;
+    const TColonnesGrille& colonnes = FListe->Colonnes();
+    const int32_t position = colonnes.GetPositionAffichageColonne(colonnes.GetNumeroColonne(nom)) - decalage;
     if (position < 0 || position >= static_cast<int32_t>(FColonnes.size())) {
       if (colonneTri >= 0) FListe->SetNomColonneTri(rang, NomColonne(colonneTri));
       return;
@@ -835,15 +834,15 @@ bool TListeSelec::ListeChoixAutoriserTailleColonne(int32_t col) {
 }
 
 void TListeSelec::ListeChoixLargeursChangees() {
-  TOrvaneListe* grille = FListe->Liste();
   // The grid sets the width as the sizing press is released.
-  if (grille->EtatGrille() != TypeEtatGrille::egDimColonne && !std::exchange(FDimensionnementRelache, false)) return;
+  if (FListe->Vue().EtatGrille() != TypeEtatGrille::egDimColonne && !std::exchange(FDimensionnementRelache, false))
+    return;
   TNotifyEvent gestionnaire = std::exchange(FListe->OnColWidthsChanged, nullptr);
   const std::vector<int32_t> montrees = ColonnesMontrees();
   if (!montrees.empty()) {
     int32_t total = 0;
     for (const int32_t c : montrees) total += std::abs(LargeurCourante(c));
-    const auto largeurGrille = [&](int32_t c) { return grille->GetLargeurColonneParNom(NomColonne(c)); };
+    const auto largeurGrille = [&](int32_t c) { return FListe->GetLargeurColonneParNom(NomColonne(c)); };
     for (const int32_t c : montrees)
       if (LargeurCourante(c) >= 0) FLargeursCourantes[c] = largeurGrille(c);
     int32_t autres = 0;
@@ -854,11 +853,11 @@ void TListeSelec::ListeChoixLargeursChangees() {
       AjusterTaille();
     } else if (total - autres < std::min(kLargeurMinDerniereColonne, largeurGrille(derniere))) {
       FLargeursCourantes[derniere] = kLargeurMinDerniereColonne;
-      grille->SetLargeurColonneParNom(NomColonne(derniere), kLargeurMinDerniereColonne);
+      FListe->SetLargeurColonneParNom(NomColonne(derniere), kLargeurMinDerniereColonne);
       AjusterTaille();
     } else {
       FLargeursCourantes[derniere] = total - autres;
-      grille->SetLargeurColonneParNom(NomColonne(derniere), total - autres);
+      FListe->SetLargeurColonneParNom(NomColonne(derniere), total - autres);
     }
   }
   if (ProcColonnesModifiees) ProcColonnesModifiees(this);
@@ -870,7 +869,7 @@ bool TListeSelec::ListeChoixActionPersoColonne(bool restaurer) {
   if (!AOption(cSelecAvecColonnesManuelles) || restaurer) return true;
   for (const int32_t c : FColonnes) FLargeursCourantes[c] = LargeurAEchelle(LargeurDeclaree(c));
   for (const int32_t c : ColonnesMontrees())
-    FListe->Liste()->SetLargeurColonneParNom(NomColonne(c), std::abs(FLargeursCourantes[c]));
+    FListe->SetLargeurColonneParNom(NomColonne(c), std::abs(FLargeursCourantes[c]));
   return false;
 }
 
@@ -885,7 +884,7 @@ void TListeSelec::ListeChoixHtmlBeforeBrowse(int32_t col, int32_t row, const QSt
   const int32_t colonne = ColonneContenuDeGrille(col);
   if (!FContenu || colonne < 0) return;
   bool traite = false;
-  FContenu->AvantNavigationHtml(this, colonne, row - FListe->Liste()->FixedRows(), lien, traite);
+  FContenu->AvantNavigationHtml(this, colonne, row - FListe->FixedRows(), lien, traite);
   // The grid opens the link through OuvrirLien's safe form unless the content followed it.
   executer = executer && !traite;
 }
@@ -893,8 +892,9 @@ void TListeSelec::ListeChoixHtmlBeforeBrowse(int32_t col, int32_t row, const QSt
 void TListeSelec::ListeChoixHtmlNodeMouseUp(int32_t col, int32_t row, THtmlContent* noeud) {
   const int32_t colonne = ColonneContenuDeGrille(col);
   if (!FContenu || colonne < 0) return;
-  FContenu->SurClicNoeudHtml(this, colonne, row - FListe->Liste()->FixedRows(), noeud, Qt::LeftButton,
-                             QGuiApplication::keyboardModifiers(), FListe->Liste()->mapFromGlobal(QCursor::pos()));
+  FContenu->SurClicNoeudHtml(this, colonne, row - FListe->FixedRows(), noeud, Qt::LeftButton,
+                             QGuiApplication::keyboardModifiers(),
+                             FListe->Vue().Widget()->mapFromGlobal(QCursor::pos()));
 }
 
 // --- Scrolling and lazy controls
@@ -910,7 +910,7 @@ void TListeSelec::DebuterDefilement(int32_t intervalle) {
 }
 
 void TListeSelec::FinDefilement() {
-  FListe->Liste()->update();
+  FListe->Vue().Widget()->update();
   FMinuterieDefilement->stop();
   FDefilementEnCours = false;
   for (const QPointer<TControleParesseuxBase>& c : FControlesParesseux)
@@ -926,7 +926,7 @@ void TListeSelec::ListeChoixRowHeightsChanged() { TraiterControlesParesseux(); }
 
 void TListeSelec::ListeChoixResize() {
   if (!FControlesParesseux.empty()) {
-    FListe->Liste()->update();
+    FListe->Vue().Widget()->update();
     TraiterControlesParesseux();
   }
   MettreAJourEtatBoutons();
@@ -1004,7 +1004,7 @@ void TListeSelec::showEvent(QShowEvent* evenement) {
 
 void TListeSelec::ConnecterEvenements() {
   TOvSkinListe* l = FListe;
-  l->Liste()->installEventFilter(this);
+  l->Vue().Widget()->installEventFilter(this);
   l->OnMouseDown = [this](QObject*, Qt::MouseButton b, uint16_t s, int32_t x, int32_t y) {
     ListeChoixMouseDown(b, s, x, y);
   };

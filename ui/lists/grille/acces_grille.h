@@ -25,6 +25,7 @@
 
 namespace orvane {
 
+class TSourisListe;
 enum class TypeEtatGrille : uint8_t;
 
 class IAccesGrille {
@@ -89,6 +90,8 @@ class IAccesGrille {
   virtual void MettreAJourSurcouche(const QRect& zone) = 0;
   // Overlays are shown.
   virtual bool SurcouchesAffichees() const = 0;
+  // The grid's mouse, whose press point the hover measures from.
+  virtual TSourisListe& Souris() = 0;
   // A data row, and a scrolling column or a fixed one with AvecSelectionFixedCol.
   virtual bool EstCelluleDonnees(const TListCoord& cellule) const = 0;
 

@@ -20,11 +20,11 @@
 // and hands its events to; and the parts it derives from, whose operations
 // are the grid's: the columns (TColonnesGrille), the cell painters
 // (TPeintresCellules), the drawn controls' factory (TControlesDessinesGrille),
-// the hover and timers (TSurvolListe), the cell edit (TEditionGrille), the
-// font steps (TPoliceGrille), the look (TApparenceGrille), the capture
-// (TCaptureGrille) and the painting spy (TEspionPeintures). Each part owns
-// its state and reaches the grid through its public operations and
-// IAccesGrille (acces_grille.h).
+// the hover, timers, cell hints and press point (TSurvolListe), the cell
+// edit (TEditionGrille), the font steps (TPoliceGrille), the look
+// (TApparenceGrille), the capture (TCaptureGrille) and the painting spy
+// (TEspionPeintures). Each part owns its state and reaches the grid
+// through its public operations and IAccesGrille (acces_grille.h).
 //
 // Rows and lines: rows count every row from 0, fixed ones included; data
 // line L (1-based, as the display table counts its lines) is row
@@ -706,24 +706,8 @@ class TOrvaneListe : public QWidget,
   // announced as one change.
   void SetHauteursLignes(std::vector<int32_t> hauteurs);
 
-  // --- Hints of title and content cells (orvane_liste_hint_cellule.cpp)
-  // The panel's events that the cell hints ask, with the panel as sender.
-  using THintTitreEvent = std::function<QString(QObject* sender, int32_t col, int32_t row)>;
-  struct TEvenementsHintCellule {
-    QObject* Emetteur = nullptr;
-    bool ShowHintTitre = false;
-    THintTitreEvent OnHintTitre;
-    TSurAccederHintEvent SurAccederHint;
-    TSurForcerHintEvent SurForcerHint;
-  };
-  // The hint of a title or content cell, as HTML, empty when there is
-  // nothing to say: over a column border that can be sized, the advice to
-  // double-click; a title's hint only with ShowHintTitre; a content cell's
-  // text only when it does not fit in the cell (measured through a capture
-  // in the hint mode) or SurForcerHint asks; the creation line never.
-  QString HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements);
-
-  // --- Hover feedback and timers: TSurvolListe (survol_liste.h), a part the grid derives from.
+  // --- Hover feedback, timers, cell hints and the press point: TSurvolListe
+  // (survol_liste.h), a part the grid derives from.
   // The rows holding selected cells, marked in the fixed columns; at the end of every pass.
   void DessinerMarquesSelectionCellules();
   // The type-ahead search's frame, arrows and label over its column, while it has a text.
@@ -735,15 +719,7 @@ class TOrvaneListe : public QWidget,
     return 1000 + 300 * static_cast<int32_t>(std::min<qsizetype>(5, longueur));
   }
 
-  // --- Press point, transient marks, row drops (orvane_liste_minuteries.cpp)
-  // The press point and the double-click distances around it.
-  void OublierPointEnfonce();
-  bool PointEnfonceDefini() const;
-  bool EcartXAtteint(int32_t x) const;
-  bool EcartYAtteint(int32_t y) const;
-  bool PointResteProche(int32_t x, int32_t y) const {
-    return PointEnfonceDefini() && !EcartXAtteint(x) && !EcartYAtteint(y);
-  }
+  // --- Transient marks, row drops (orvane_liste_minuteries.cpp)
   // The marks of a running sizing or move (nothing otherwise).
   void DessinerMarqueDimensionnement();
   void DessinerMarqueDeplacement();
@@ -876,6 +852,7 @@ class TOrvaneListe : public QWidget,
   bool EspionDessinActif() const final;
   bool CanvasRemplace() const final;
   bool CaptureEnCours() const final;
+  TSourisListe& Souris() final;
 
   // Every data member and the private helpers, in orvane_liste_prive.h.
   struct Prive;

@@ -1,6 +1,6 @@
-// The hints of title and content cells that the grid asks its panel for:
-// the advice over a sizable column border, a title's hint, and a content
-// cell's text when the cell cuts it.
+// The hints of title and content cells that the grid asks its panel for
+// (TSurvolListe): the advice over a sizable column border, a title's hint,
+// and a content cell's text when the cell cuts it.
 #include "foundation/text/texte_html.h"
 #include "ui/drawing/dessin.h"
 #include "ui/lists/grille/orvane_liste_prive.h"
@@ -9,65 +9,66 @@ namespace orvane {
 
 OV_TEXTE_RESSOURCE(SHintRedimensionnerColonne, "Double-cliquer pour redimensionner automatiquement la colonne");
 
-QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements) {
+QString TSurvolListe::HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements) {
   const int32_t col = cellule.X;
   const int32_t row = cellule.Y;
-  if (col < 0 || row < 0 || col >= d->FGeometrie.ColCount || row >= d->FGeometrie.RowCount) return {};
-  const int32_t ligne = LigneDeRow(row);
-  const bool titre = d->FGeometrie.FixedRows > 0 &&
-                     row < ((d->FVelmoOptions & AvecCreation) ? d->FGeometrie.FixedRows - 1 : d->FGeometrie.FixedRows);
+  const TGeometrieListe& geometrie = FGrille.Geometrie();
+  if (col < 0 || row < 0 || col >= geometrie.ColCount || row >= geometrie.RowCount) return {};
+  const int32_t ligne = FGrille.LigneDeRow(row);
+  const bool titre = geometrie.FixedRows > 0 &&
+                     row < ((FGrille.VelmoOptions() & AvecCreation) ? geometrie.FixedRows - 1 : geometrie.FixedRows);
   if (titre) {
     // The cursor the grid set last stands for the platform's split cursor.
-    if ((d->FGeometrie.Options & goColSizing) && testAttribute(Qt::WA_SetCursor) &&
-        cursor().shape() == Qt::SplitHCursor)
-      return HintHTML(SHintRedimensionnerColonne.Charger(), TCtrlColors{}, 0);
+    if ((geometrie.Options & goColSizing) && FGrille.testAttribute(Qt::WA_SetCursor) &&
+        FGrille.cursor().shape() == Qt::SplitHCursor)
+      return FGrille.HintHTML(SHintRedimensionnerColonne.Charger(), TCtrlColors{}, 0);
     if (!evenements.ShowHintTitre) return {};
     QString texte;
     if (evenements.OnHintTitre) texte = evenements.OnHintTitre(evenements.Emetteur, col, row);
     if (texte.isEmpty())
-      if (TAbstractInfoColonne* colonne = GetColonneAffichee(col)) texte = colonne->HintCelluleTitre();
-    return HintHTML(texte, TCtrlColors{}, 0);
+      if (TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(col)) texte = colonne->HintCelluleTitre();
+    return FGrille.HintHTML(texte, TCtrlColors{}, 0);
   }
   if (ligne <= 0) return {};
 
-  TAbstractInfoColonne* colonne = GetColonneAffichee(col);
+  TAbstractInfoColonne* colonne = FGrille.GetColonneAffichee(col);
   const QString nom = colonne ? colonne->Nom : QString();
-  const QRect rectangle = CellRect(col, row, false);
-  int32_t largeur = rectangle.width() - MargeCellule();
+  const QRect rectangle = FGrille.CellRect(col, row, false);
+  int32_t largeur = rectangle.width() - FGrille.MargeCellule();
   int32_t extra = 0;
   QString hint;
   if (evenements.SurAccederHint) hint = evenements.SurAccederHint(evenements.Emetteur, col + 1, ligne, nom, extra);
-  if (hint.isEmpty() && d->FInterfaceur) {
+  if (hint.isEmpty() && FGrille.Interfaceur()) {
     TypeInfoCumul cumul;
     TypeInfosCell infos = TypeInfosCell::DefaultInfoCell(rectangle);
-    if (InfosCumulCellule(col, row, cumul, infos) && cumul.Level != cumul.LevelMax) {
+    if (FGrille.InfosCumulCellule(col, row, cumul, infos) && cumul.Level != cumul.LevelMax) {
       hint = cumul.Texte;
-      const int32_t indentation = IndentationCumul(cumul, true);
+      const int32_t indentation = FGrille.IndentationCumul(cumul, true);
       if (cumul.DessinCumul == dcLigne || cumul.DessinCumul == dcTitre) {
         TypeInfosDessinGrille infosDessin;
-        RemplirInfosDessin(infosDessin, width(), height(), false);
-        largeur = infosDessin.LimiteGrilleH - indentation - MargeCellule();
+        FAcces.RemplirInfosDessin(infosDessin, FGrille.width(), FGrille.height(), false);
+        largeur = infosDessin.LimiteGrilleH - indentation - FGrille.MargeCellule();
       } else if (indentation >= rectangle.left() && indentation <= rectangle.right()) {
-        largeur = rectangle.right() + 1 - indentation - MargeCellule();
+        largeur = rectangle.right() + 1 - indentation - FGrille.MargeCellule();
       }
-    } else if (TypeInfosCell description; InfosCelluleDonnees(cellule, description)) {
+    } else if (TypeInfosCell description; FAcces.InfosCelluleDonnees(cellule, description)) {
       hint = description.FHint;
-      if (!hint.isEmpty()) extra = LargeurImagesCellule(description);
+      if (!hint.isEmpty()) extra = FGrille.LargeurImagesCellule(description);
     }
   }
   bool force = evenements.SurForcerHint && evenements.SurForcerHint(evenements.Emetteur, ligne, nom);
   if (hint.isEmpty()) {
-    const TGardeExportCSV capture(*this, meHint);
+    const TGardeExportCSV capture(FGrille, meHint);
     {
-      TParcoursLignes parcours(d->FPanneau);
+      TOrvaneListe::TParcoursLignes parcours(FGrille.Panneau());
       parcours.Ligne(cellule);
       TypeInfosDessinGrille infosDessin;
-      RemplirInfosDessin(infosDessin, width(), height(), false);
-      SetCelluleExport(rectangle);
-      DrawCell(infosDessin, col, row, rectangle, 0);
+      FAcces.RemplirInfosDessin(infosDessin, FGrille.width(), FGrille.height(), false);
+      FGrille.SetCelluleExport(rectangle);
+      FGrille.DrawCell(infosDessin, col, row, rectangle, 0);
     }
-    hint = GetTexteExport();
-    force = force || GetLargeurExport() > largeur;
+    hint = FGrille.GetTexteExport();
+    force = force || FGrille.GetLargeurExport() > largeur;
   }
   if (hint.trimmed().isEmpty()) return {};
   if (EstTexteHTML(hint)) {
@@ -75,19 +76,19 @@ QString TOrvaneListe::HintCelluleListe(const TListCoord& cellule, const TEveneme
     const QString html = ExtraireTexteHTML(hint, declaree, 0);
     if (!force) {
       int32_t hauteur = 0;
-      force = (declaree > 0 && largeur < declaree) || !HauteurHTMLCellule(largeur, html, hauteur) ||
+      force = (declaree > 0 && largeur < declaree) || !FGrille.HauteurHTMLCellule(largeur, html, hauteur) ||
               hauteur > rectangle.height();
     }
-    return force ? HintHTMLBrut(html, TCtrlColors{}, 0, declaree) : QString();
+    return force ? FGrille.HintHTMLBrut(html, TCtrlColors{}, 0, declaree) : QString();
   }
   if (!force) {
-    const QFont police = CanvasDessin().Font();
-    const QSize mesure =
-        TailleTexteRect(&police, hint, QRect(0, 0, std::max(largeur, 1), 1), DT_WORDBREAK | DT_NOPREFIX, Resolution());
-    force = mesure.width() + extra > largeur ||
-            (mesure.height() > HauteurTexte() && HauteurTexteCellule(largeur, hint) > rectangle.height());
+    const QFont police = FGrille.CanvasDessin().Font();
+    const QSize mesure = TailleTexteRect(&police, hint, QRect(0, 0, std::max(largeur, 1), 1),
+                                         DT_WORDBREAK | DT_NOPREFIX, FGrille.Resolution());
+    force = mesure.width() + extra > largeur || (mesure.height() > FGrille.HauteurTexte() &&
+                                                 FGrille.HauteurTexteCellule(largeur, hint) > rectangle.height());
   }
-  return force ? HintHTMLBrut(TexteVersHTML(hint), TCtrlColors{}, 0, 0) : QString();
+  return force ? FGrille.HintHTMLBrut(TexteVersHTML(hint), TCtrlColors{}, 0, 0) : QString();
 }
 
 }  // namespace orvane

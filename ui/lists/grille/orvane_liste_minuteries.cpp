@@ -82,12 +82,19 @@ void TSurvolListe::TicTimer(int32_t numero) {
 
 // --- The press point
 
-bool TOrvaneListe::EcartXAtteint(int32_t x) const {
-  return std::abs(d->FSouris.PointEnfonce().x() - x) >= MetriqueSysteme(SM_CXDOUBLECLK, Resolution());
+void TSurvolListe::OublierPointEnfonce() { FAcces.Souris().OublierPointEnfonce(); }
+
+bool TSurvolListe::PointEnfonceDefini() const {
+  const QPoint point = FAcces.Souris().PointEnfonce();
+  return point.x() >= 0 && point.y() >= 0;
 }
 
-bool TOrvaneListe::EcartYAtteint(int32_t y) const {
-  return std::abs(d->FSouris.PointEnfonce().y() - y) >= MetriqueSysteme(SM_CYDOUBLECLK, Resolution());
+bool TSurvolListe::EcartXAtteint(int32_t x) const {
+  return std::abs(FAcces.Souris().PointEnfonce().x() - x) >= MetriqueSysteme(SM_CXDOUBLECLK, FGrille.Resolution());
+}
+
+bool TSurvolListe::EcartYAtteint(int32_t y) const {
+  return std::abs(FAcces.Souris().PointEnfonce().y() - y) >= MetriqueSysteme(SM_CYDOUBLECLK, FGrille.Resolution());
 }
 
 // --- Transient marks

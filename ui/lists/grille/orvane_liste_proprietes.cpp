@@ -330,12 +330,6 @@ TDrawControl* TSurvolListe::DrawControlSurvol() const { return FDrawControlSurvo
 
 bool TSurvolListe::MarqueEcran() const { return FMarqueEcran; }
 
-void TOrvaneListe::OublierPointEnfonce() { d->FSouris.OublierPointEnfonce(); }
-
-bool TOrvaneListe::PointEnfonceDefini() const {
-  return d->FSouris.PointEnfonce().x() >= 0 && d->FSouris.PointEnfonce().y() >= 0;
-}
-
 void TOrvaneListe::SetSurDessinDimensionnement(TSurDessinDimensionnement surDessin) {
   d->FSurDessinDimensionnement = std::move(surDessin);
 }
@@ -435,5 +429,6 @@ bool TOrvaneListe::EspionDessinActif() const { return static_cast<bool>(FEspionD
 bool TOrvaneListe::CanvasRemplace() const { return d->FCanvasSubstitut || FCanvasCapture; }
 
 bool TOrvaneListe::CaptureEnCours() const { return FCanvasCapture.has_value(); }
+TSourisListe& TOrvaneListe::Souris() { return d->FSouris; }
 
 }  // namespace orvane

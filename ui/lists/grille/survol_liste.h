@@ -1,11 +1,12 @@
 // TSurvolListe: what a grid (TOrvaneListe) shows while the mouse moves over
-// it without a button held, and its timers. The hover tints the hovered
-// row, column or cell, heats a drawn control or a grouped line's button,
-// frames a cell under Ctrl and hints a title's sort; everything it shows is
-// an overlay over the copy of the grid's bitmap, the cells are not painted
-// again. The timers are numbered: 1 the mouse left the grid (150 ms), 3 the
-// scrolling during a line drag (250 ms), 4 the end of the type-ahead
-// search; each is made on first use, tests put theirs in place.
+// it without a button held, its timers, its cells' hints and the press
+// point. The hover tints the hovered row, column or cell, heats a drawn
+// control or a grouped line's button, frames a cell under Ctrl and hints a
+// title's sort; everything it shows is an overlay over the copy of the
+// grid's bitmap, the cells are not painted again. The timers are numbered:
+// 1 the mouse left the grid (150 ms), 3 the scrolling during a line drag
+// (250 ms), 4 the end of the type-ahead search; each is made on first use,
+// tests put theirs in place.
 //
 // A part of the grid: the grid is one (it derives from it), so these are
 // called on the grid. It owns the hover state and the timers; it reads the
@@ -22,11 +23,15 @@
 #include "ui/lists/elements/types_liste.h"
 
 #include <QRect>
+#include <QString>
 #include <Qt>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+class QObject;
 
 namespace orvane {
 
@@ -74,6 +79,32 @@ class TSurvolListe {
   // Timer 1 watches for the mouse leaving the grid while a mark shows.
   void DemarrerSurveillanceSortie();
   void EffacerMarques();
+
+  // --- Hints of title and content cells (orvane_liste_hint_cellule.cpp)
+  // The panel's events that the cell hints ask, with the panel as sender.
+  using THintTitreEvent = std::function<QString(QObject* sender, int32_t col, int32_t row)>;
+  struct TEvenementsHintCellule {
+    QObject* Emetteur = nullptr;
+    bool ShowHintTitre = false;
+    THintTitreEvent OnHintTitre;
+    TSurAccederHintEvent SurAccederHint;
+    TSurForcerHintEvent SurForcerHint;
+  };
+  // The hint of a title or content cell, as HTML, empty when there is
+  // nothing to say: over a column border that can be sized, the advice to
+  // double-click; a title's hint only with ShowHintTitre; a content cell's
+  // text only when it does not fit in the cell (measured through a capture
+  // in the hint mode) or SurForcerHint asks; the creation line never.
+  QString HintCelluleListe(const TListCoord& cellule, const TEvenementsHintCellule& evenements);
+
+  // --- The mouse's press point and the double-click distances around it (orvane_liste_minuteries.cpp)
+  void OublierPointEnfonce();
+  bool PointEnfonceDefini() const;
+  bool EcartXAtteint(int32_t x) const;
+  bool EcartYAtteint(int32_t y) const;
+  bool PointResteProche(int32_t x, int32_t y) const {
+    return PointEnfonceDefini() && !EcartXAtteint(x) && !EcartYAtteint(y);
+  }
 
  protected:
   // The row's part in the fixed columns (to the last fixed column's right, or the first shown column's).

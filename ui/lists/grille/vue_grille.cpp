@@ -29,6 +29,8 @@ int32_t TVueGrille::NombreLignes() const { return FGrille->NombreLignes(); }
 Cardinal TVueGrille::NumeroArticleDeLigne(int32_t ligne) const { return FGrille->NumeroArticleDeLigne(ligne); }
 int32_t TVueGrille::GetLigneSelectionnee(int32_t n) const { return FGrille->GetLigneSelectionnee(n); }
 int32_t TVueGrille::NombreLignesSelectionnees() const { return FGrille->NombreLignesSelectionnees(); }
+const std::vector<TListCoord>& TVueGrille::CellulesSelectionnees() const { return FGrille->CellulesSelectionnees(); }
+TypeEtatGrille TVueGrille::EtatGrille() const { return FGrille->EtatGrille(); }
 int32_t TVueGrille::NombreColonnes() const { return FGrille->NombreColonnes(); }
 TAbstractInfoColonne* TVueGrille::GetColonneAffichee(int32_t col) const { return FGrille->GetColonneAffichee(col); }
 TAbstractInfoColonne* TVueGrille::GetColonneParNom(const QString& nom) const { return FGrille->GetColonneParNom(nom); }

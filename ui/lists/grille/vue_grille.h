@@ -1,10 +1,11 @@
 // TVueGrille: a read-only view of a grid (TOrvaneListe) for the code that
 // only reads it (screens, their columns, their tests): the counts and
-// sizes, the cells' rectangles, rows and lines, the selection, the columns
-// by name or place, and the widget for its size and coordinates. It holds
-// the grid by pointer and costs nothing to copy; including this header
-// costs nothing of the grid's. The grid's writes and paints go through its
-// panel (skin_liste.h) or, inside the list folders, the grid itself.
+// sizes, the cells' rectangles, rows and lines, the selection, the mouse
+// state, the columns by name or place, and the widget for its size and
+// coordinates. It holds the grid by pointer and costs nothing to copy;
+// including this header costs nothing of the grid's. The grid's writes and
+// paints go through its panel (skin_liste.h) or, inside the list folders,
+// the grid itself.
 //
 //   TVueGrille vue = panneau->Vue();             // or TVueGrille(*colonne.Liste())
 //   const QRect r = vue.CellRect(0, vue.RowDeLigne(1), false);
@@ -14,6 +15,7 @@
 #pragma once
 
 #include "ui/lists/elements/types_liste.h"
+#include "ui/lists/grille/types_grille.h"
 
 #include <QFont>
 #include <QRect>
@@ -21,6 +23,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 class QWidget;
 
@@ -62,6 +65,10 @@ class TVueGrille {
   // The selected lines.
   int32_t GetLigneSelectionnee(int32_t n) const;
   int32_t NombreLignesSelectionnees() const;
+  // The selected cells (goCellSelect), the anchor first.
+  const std::vector<TListCoord>& CellulesSelectionnees() const;
+  // Whether a row or a column is being sized or moved (TOrvaneListe::EtatGrille).
+  TypeEtatGrille EtatGrille() const;
   // The columns (TOrvaneListe's lookups).
   int32_t NombreColonnes() const;
   TAbstractInfoColonne* GetColonneAffichee(int32_t col) const;

@@ -809,6 +809,9 @@ void TOvCustomSkinListe::SetNombreLignes(int32_t nombre) {
 
 TVueGrille TOvCustomSkinListe::Vue() const { return TVueGrille(*FListe); }
 void TOvCustomSkinListe::SetNombreLignesGrille(int32_t nombre) { FListe->SetNombreLignes(nombre); }
+void TOvCustomSkinListe::ViderSelectionGrille() { FListe->ViderSelection(); }
+void TOvCustomSkinListe::SetRowHeights(int32_t row, int32_t hauteur) { FListe->SetRowHeights(row, hauteur); }
+void TOvCustomSkinListe::RendreVisible(TListCoord cellule) { FListe->RendreVisible(cellule); }
 void TOvCustomSkinListe::SetLignesSelectionnees(std::span<const int32_t> lignes) {
   FListe->SetLignesSelectionnees(lignes);
 }

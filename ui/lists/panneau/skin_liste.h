@@ -501,8 +501,13 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   TVueGrille Vue() const;
   // The grid's line count alone (SetNombreLignes without the search button and the buttons).
   void SetNombreLignesGrille(int32_t nombre);
+  // The grid's selection emptied alone (ViderSelection without the buttons).
+  void ViderSelectionGrille();
   void SetLignesSelectionnees(std::span<const int32_t> lignes);
   void AnnulerSelection();
+  void SetRowHeights(int32_t row, int32_t hauteur);
+  // The grid's RendreVisible: scrolls until the cell is shown whole.
+  void RendreVisible(TListCoord cellule);
   void ViderCellulesSelectionnees();
   int32_t GetLargeurColonneParNom(const QString& nom) const;
   void SetLargeurColonneParNom(const QString& nom, int32_t largeur);
