@@ -5,7 +5,8 @@
 // with the HTTP client's status codes and information bytes. One transfer
 // thread runs every request on a curl_multi (curl_multi_poll, woken by
 // an event of its own); connections are kept alive and reused between the
-// requests of the process.
+// requests of the process, and so are the library's handles of exchanges
+// that never held a TLS session (reset between two).
 //
 //   TypeRequeteCurl r(creation);                  // host, port, verb, path...
 //   r.DefinirRappel([&](uint32_t statut, const QByteArray& info) { file.push(...); });
