@@ -231,9 +231,7 @@ bool TXiTableAffListe_::CalculerVisibilite(Cardinal numero) {
   return parent && EstDeploye(parent) && EstVisible(parent);
 }
 
-bool TXiTableAffListe_::EstDeployable(Cardinal numero, const void* contenu) {
-  if (FInfoChampDeployable) return FInfoChampDeployable->GetBoolean(contenu);
-  if (FSansDeploiementParCumul) return false;
+bool TXiTableAffListe_::EstDeployableParCumul(Cardinal numero) {
   TypeInfoCumul infos;
   return GetInfosCumul(numero, infos) && infos.Level != infos.LevelMax;
 }

@@ -130,7 +130,10 @@ class TXiTableAffListe_ : public TCustomXi {
   // Below 0 when contenu1 sorts first (ties: article number).
   virtual int32_t ComparerPourTri(const void* contenu1, const void* contenu2) = 0;
   // The unfoldable field; without one a group row below the deepest level.
-  virtual bool EstDeployable(Cardinal numero, const void* contenu);
+  virtual bool EstDeployable(Cardinal numero, const void* contenu) {
+    if (FInfoChampDeployable) return FInfoChampDeployable->GetBoolean(contenu);
+    return !FSansDeploiementParCumul && EstDeployableParCumul(numero);
+  }
   virtual void SurDeploiementArticle(Cardinal /*numero*/, const void* /*contenu*/, bool /*deployer*/) {}
   virtual bool GetInfosCumul(Cardinal /*numero*/, TypeInfoCumul& /*infos*/) { return false; }
   virtual bool Deployer(Cardinal numero, bool deployer, bool& changerSelection, std::vector<Cardinal>& numeros);
@@ -163,6 +166,8 @@ class TXiTableAffListe_ : public TCustomXi {
   virtual TIndexComparaison_::TFabriqueOrdre FabriqueOrdreTri() const { return nullptr; }
 
  private:
+  // A group row below the deepest level.
+  bool EstDeployableParCumul(Cardinal numero);
   IPtr<TInterfaceurListe> FInterfaceur;
   THookXiModification* FHookModification = nullptr;
   IPtr<IMajChampBool> FCalculVisibilite;

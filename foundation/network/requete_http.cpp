@@ -217,10 +217,13 @@ TRequeteHttp::TRequeteHttp(TClientHttp* client, IAttente* attente, const QString
         std::lock_guard<std::mutex> l(f->FSectionCritique);
         f->FNotifications.append({statut, information});
       }
-      // A waiter already told takes this one with the rest of its batch; the
-      // request's own thread takes it on its next turn.
-      if (!f->FNotificationEnAttente.exchange(true) && std::this_thread::get_id() != f->FThread)
-        f->FReveil->Reveiller(nullptr);
+      f->FNotificationEnAttente = true;
+    });
+    // The transfer thread's notifications wake the waiter once for a batch
+    // not yet taken; the request's own thread takes its own on its next turn.
+    FRequete->DefinirReveil([file] {
+      const std::shared_ptr<TypeFile> f = file.lock();
+      if (f && f->FNotificationEnAttente && !f->FReveilDonne.exchange(true)) f->FReveil->Reveiller(nullptr);
     });
     FCallbackActive = true;
   } catch (...) {
@@ -249,6 +252,7 @@ TRequeteHttp::~TRequeteHttp() {
 }
 
 QList<TypeNotificationCallbackWinHttp> TRequeteHttp::PrendreNotifications() {
+  FFile->FReveilDonne = false;
   FFile->FNotificationEnAttente = false;
   std::lock_guard<std::mutex> l(FFile->FSectionCritique);
   QList<TypeNotificationCallbackWinHttp> lot;

@@ -274,9 +274,9 @@ class TRequeteHttp {
     std::mutex FSectionCritique;
     QList<TypeNotificationCallbackWinHttp> FNotifications;
     std::atomic<bool> FNotificationEnAttente{false};
+    // The waiter was woken for the notifications not yet taken.
+    std::atomic<bool> FReveilDonne{false};
     IReveilThread* FReveil = nullptr;
-    // The request's thread, which a notification given on it need not wake.
-    std::thread::id FThread = std::this_thread::get_id();
   };
 
   void Envoyer(const QByteArray& donnees, const QString& entetes, uint32_t total);

@@ -1,6 +1,8 @@
 #include "platform/dossiers/requetes_curl.h"
 
 #include "platform/dossiers/dossier_systeme.h"
+#include "platform/systeme/evenement.h"
+#include "platform/systeme/handle_systeme.h"
 #include "platform/systeme/fichiers_systeme.h"
 
 #include <curl/curl.h>
@@ -12,16 +14,19 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace orvane::plateforme {
 
 namespace {
 
+// The handles of ended exchanges kept for the next ones.
+constexpr size_t kReserveEasyMax = 8;
 // Received body bytes not yet read beyond which the transfer pauses.
 constexpr qsizetype kTamponReceptionMax = qsizetype{4} << 20;
 // The longest header block of a reply.
@@ -34,6 +39,10 @@ constexpr qsizetype kEntetesMax = qsizetype{256} << 10;
 struct EtatRequeteCurl {
   std::mutex verrou;
   TypeRappelStatutHttp rappel;
+  uint32_t notifiees = 0;  // notifications given, so that a step knows it gave some
+  // The caller's waker, called outside verrou and under verrouReveil.
+  std::mutex verrouReveil;
+  std::function<void()> reveil;
 
   // Set before Envoyer, by the caller.
   TypeCreationRequeteCurl creation;
@@ -81,8 +90,31 @@ struct EtatRequeteCurl {
 namespace {
 
 void Notifier(EtatRequeteCurl& e, uint32_t statut, const QByteArray& info = QByteArray()) {
-  if (!e.ferme && e.rappel) e.rappel(statut, info);
+  if (e.ferme || !e.rappel) return;
+  e.rappel(statut, info);
+  ++e.notifiees;
 }
+
+// The request's lock taken on the transfer thread. Once it is released, the
+// caller's waker runs when notifications were given meanwhile: the caller
+// wakes to a free lock instead of waiting for it.
+class TVerrouTransfert {
+ public:
+  explicit TVerrouTransfert(EtatRequeteCurl& e) : e_(e), verrou_(e.verrou), notifiees_(e.notifiees) {}
+  ~TVerrouTransfert() {
+    if (e_.notifiees == notifiees_) return;
+    std::lock_guard<std::mutex> l(e_.verrouReveil);
+    verrou_.unlock();
+    if (e_.reveil) e_.reveil();
+  }
+  TVerrouTransfert(const TVerrouTransfert&) = delete;
+  TVerrouTransfert& operator=(const TVerrouTransfert&) = delete;
+
+ private:
+  EtatRequeteCurl& e_;
+  std::unique_lock<std::mutex> verrou_;
+  uint32_t notifiees_;
+};
 
 QByteArray Cardinal32(uint32_t n) { return QByteArray(reinterpret_cast<const char*>(&n), sizeof n); }
 
@@ -101,6 +133,7 @@ class TTransferts {
   TTransferts() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     FMulti = curl_multi_init();
+    FEvenement = CreerEvenement(false);
     FThread = std::thread([this] { Boucle(); });
   }
   ~TTransferts() {
@@ -110,7 +143,36 @@ class TTransferts {
       curl_multi_remove_handle(FMulti, easy);
       curl_easy_cleanup(easy);
     }
+    for (CURL* easy : FReserve) curl_easy_cleanup(easy);
     curl_multi_cleanup(FMulti);
+    if (FEvenement >= 0) FermerHandle(FEvenement);
+  }
+
+  // A handle for a new exchange: one put back by an exchange that ended,
+  // reset to the library's defaults, or a new one (nullptr without memory).
+  CURL* PrendreEasy() {
+    {
+      std::lock_guard<std::mutex> l(FVerrouReserve);
+      if (!FReserve.empty()) {
+        CURL* easy = FReserve.back();
+        FReserve.pop_back();
+        return easy;
+      }
+    }
+    return curl_easy_init();
+  }
+  // Puts back the handle of an exchange that has left the multi, or frees
+  // it. Transfer thread.
+  void RendreEasy(CURL* easy) {
+    curl_easy_reset(easy);
+    {
+      std::lock_guard<std::mutex> l(FVerrouReserve);
+      if (FReserve.size() < kReserveEasyMax) {
+        FReserve.push_back(easy);
+        return;
+      }
+    }
+    curl_easy_cleanup(easy);
   }
 
   void Poster(std::function<void()> commande) {
@@ -118,7 +180,8 @@ class TTransferts {
       std::lock_guard<std::mutex> l(FVerrou);
       FCommandes.push_back(std::move(commande));
     }
-    curl_multi_wakeup(FMulti);
+    // An event of its own wakes the thread in one call, taken in one more.
+    if (FEvenement < 0 || !SignalerEvenement(FEvenement)) curl_multi_wakeup(FMulti);
   }
 
   // Transfer thread only.
@@ -133,31 +196,38 @@ class TTransferts {
 
  private:
   void Boucle() {
+    // Two lists that swap, so that their room serves again.
+    std::vector<std::function<void()>> commandes;
     while (!FArret) {
-      std::deque<std::function<void()>> commandes;
       {
         std::lock_guard<std::mutex> l(FVerrou);
         commandes.swap(FCommandes);
       }
       for (auto& c : commandes) c();
+      commandes.clear();
       if (FArret) break;
       int actifs = 0;
       curl_multi_perform(FMulti, &actifs);
       int restants = 0;
       while (CURLMsg* m = curl_multi_info_read(FMulti, &restants))
         if (m->msg == CURLMSG_DONE) Terminer(m->easy_handle, m->data.result);
-      curl_multi_poll(FMulti, nullptr, 0, 1000, nullptr);
+      curl_waitfd commandesPostees{FEvenement, CURL_WAIT_POLLIN, 0};
+      curl_multi_poll(FMulti, &commandesPostees, FEvenement < 0 ? 0 : 1, 1000, nullptr);
+      if (commandesPostees.revents & CURL_WAIT_POLLIN) ReinitialiserEvenement(FEvenement);
     }
   }
 
   void Terminer(CURL* easy, CURLcode code);
 
   CURLM* FMulti = nullptr;
+  int FEvenement = -1;  // commands posted
   std::thread FThread;
   std::mutex FVerrou;
-  std::deque<std::function<void()>> FCommandes;
+  std::vector<std::function<void()>> FCommandes;
   std::unordered_map<CURL*, std::shared_ptr<EtatRequeteCurl>> FActifs;
   bool FArret = false;
+  std::mutex FVerrouReserve;
+  std::vector<CURL*> FReserve;
 };
 
 TTransferts& Transferts() {
@@ -225,7 +295,7 @@ void ServirLectures(EtatRequeteCurl& e) {
 size_t RappelEntete(char* donnees, size_t taille, size_t nombre, void* utilisateur) {
   auto& e = *static_cast<EtatRequeteCurl*>(utilisateur);
   const size_t n = taille * nombre;
-  const QByteArray ligne(donnees, static_cast<qsizetype>(n));
+  const QByteArrayView ligne(donnees, static_cast<qsizetype>(n));
   std::lock_guard<std::mutex> l(e.verrou);
   if (ligne.startsWith("HTTP/")) e.blocEnCours.clear();
   if (e.blocEnCours.size() + ligne.size() > kEntetesMax) {
@@ -240,7 +310,7 @@ size_t RappelEntete(char* donnees, size_t taille, size_t nombre, void* utilisate
 size_t RappelReception(char* donnees, size_t taille, size_t nombre, void* utilisateur) {
   auto& e = *static_cast<EtatRequeteCurl*>(utilisateur);
   const size_t n = taille * nombre;
-  std::lock_guard<std::mutex> l(e.verrou);
+  TVerrouTransfert l(e);
   if (e.ferme) return CURL_WRITEFUNC_ERROR;
   FinEntetes(e);
   curl_off_t annonce = -1;
@@ -275,7 +345,7 @@ size_t RappelReception(char* donnees, size_t taille, size_t nombre, void* utilis
 size_t RappelEnvoi(char* tampon, size_t taille, size_t nombre, void* utilisateur) {
   auto& e = *static_cast<EtatRequeteCurl*>(utilisateur);
   const size_t place = taille * nombre;
-  std::lock_guard<std::mutex> l(e.verrou);
+  TVerrouTransfert l(e);
   if (e.ferme || e.abandonne) return CURL_READFUNC_ABORT;
   size_t copies = 0;
   // The bytes given with the send first, then the blocks written.
@@ -313,19 +383,8 @@ CURLcode RappelContexteTls(CURL*, void* contexte, void* utilisateur) {
   return CURLE_OK;
 }
 
-void TTransferts::Terminer(CURL* easy, CURLcode code) {
-  auto it = FActifs.find(easy);
-  if (it == FActifs.end()) return;
-  const std::shared_ptr<EtatRequeteCurl> etat = it->second;
-  EtatRequeteCurl& e = *etat;
-  long codeConnect = 0;
-  curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &codeConnect);
-  long verification = X509_V_OK;
-  curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification);
-  long statut = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &statut);
-  std::lock_guard<std::mutex> l(e.verrou);
-  LibererEchange(e);
+// The end of the exchange told to the caller. Under verrou.
+void NotifierFin(EtatRequeteCurl& e, CURLcode code, long codeConnect, long verification, long statut) {
   e.termine = true;
   // A proxy's 407 to the tunnel is the response: its headers, no body.
   if (code == CURLE_OK || codeConnect == 407) {
@@ -359,6 +418,40 @@ void TTransferts::Terminer(CURL* easy, CURLcode code) {
     e.disponiblesDemandes = false;
     NotifierErreur(e, API_QUERY_DATA_AVAILABLE, e.erreur);
   }
+}
+
+void TTransferts::Terminer(CURL* easy, CURLcode code) {
+  auto it = FActifs.find(easy);
+  if (it == FActifs.end()) return;
+  const std::shared_ptr<EtatRequeteCurl> etat = it->second;
+  EtatRequeteCurl& e = *etat;
+  long codeConnect = 0;
+  curl_easy_getinfo(easy, CURLINFO_HTTP_CONNECTCODE, &codeConnect);
+  long verification = X509_V_OK;
+  curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verification);
+  long statut = 0;
+  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &statut);
+  // A handle that never held a TLS session (no https, no redirect, no
+  // https proxy) serves again: a reset clears all but such sessions.
+  long redirections = 0;
+  curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirections);
+  curl_slist* entetes = nullptr;
+  bool aRendre = false;
+  {
+    // The exchange leaves the request before the caller is told, and the
+    // library's handle goes after, while the caller goes on.
+    TVerrouTransfert l(e);
+    aRendre = !e.creation.Https && redirections == 0 && !e.proxy.startsWith("https") && !e.preparationCertificat;
+    e.easy = nullptr;
+    std::swap(entetes, e.entetes);
+    NotifierFin(e, code, codeConnect, verification, statut);
+  }
+  Retirer(easy);
+  if (aRendre)
+    RendreEasy(easy);
+  else
+    curl_easy_cleanup(easy);
+  curl_slist_free_all(entetes);
 }
 
 long VersionSsl(uint32_t bit, bool maximum) {
@@ -411,7 +504,7 @@ bool ContientEntete(const QString& entetes, QStringView nom) {
 // A new easy handle for the exchange; nullptr with errno set.
 CURL* PreparerEchange(EtatRequeteCurl& e, const QString& entetesSupplementaires) {
   const TypeCreationRequeteCurl& c = e.creation;
-  CURL* easy = curl_easy_init();
+  CURL* easy = Transferts().PrendreEasy();
   if (!easy) {
     errno = ENOMEM;
     return nullptr;
@@ -508,6 +601,35 @@ CURL* PreparerEchange(EtatRequeteCurl& e, const QString& entetesSupplementaires)
   return easy;
 }
 
+// The words of a header block's status line, trimmed: the version, the
+// code (up to the next blank; none without a blank) and the text after it.
+struct LigneStatut {
+  QByteArrayView version;
+  QByteArrayView code;
+  QByteArrayView texte;
+  bool avecCode = false;
+};
+
+LigneStatut LireLigneStatut(const QByteArray& bloc) {
+  const QByteArrayView ligne = QByteArrayView(bloc).first(std::max<qsizetype>(bloc.indexOf('\n'), 0)).trimmed();
+  LigneStatut statut;
+  const qsizetype blanc = ligne.indexOf(' ');
+  if (blanc < 0) {
+    statut.version = ligne;
+    return statut;
+  }
+  statut.version = ligne.first(blanc);
+  statut.avecCode = true;
+  const qsizetype finCode = ligne.indexOf(' ', blanc + 1);
+  if (finCode < 0) {
+    statut.code = ligne.sliced(blanc + 1);
+  } else {
+    statut.code = ligne.sliced(blanc + 1, finCode - blanc - 1);
+    statut.texte = ligne.sliced(finCode + 1);
+  }
+  return statut;
+}
+
 // The value of the first header of the name in a header block.
 bool ValeurEntete(const QByteArray& bloc, QByteArrayView nom, QString& valeur) {
   for (const QByteArray& ligne : bloc.split('\n')) {
@@ -556,11 +678,21 @@ TypeRequeteCurl::TypeRequeteCurl(const TypeCreationRequeteCurl& creation) : FEta
   FEtat->creation = creation;
 }
 
-TypeRequeteCurl::~TypeRequeteCurl() { Fermer(); }
+TypeRequeteCurl::~TypeRequeteCurl() {
+  Fermer();
+  // A waker running now ends before this returns; none runs afterwards.
+  std::lock_guard<std::mutex> l(FEtat->verrouReveil);
+  FEtat->reveil = nullptr;
+}
 
 void TypeRequeteCurl::DefinirRappel(TypeRappelStatutHttp rappel) {
   std::lock_guard<std::mutex> l(FEtat->verrou);
   FEtat->rappel = std::move(rappel);
+}
+
+void TypeRequeteCurl::DefinirReveil(std::function<void()> reveil) {
+  std::lock_guard<std::mutex> l(FEtat->verrouReveil);
+  FEtat->reveil = std::move(reveil);
 }
 
 void TypeRequeteCurl::DefinirProxy(const QString& adresse) {
@@ -732,21 +864,20 @@ bool TypeRequeteCurl::LireEntete(uint32_t niveau, QString& valeur) const {
     return false;
   }
   const QByteArray& bloc = FEtat->blocFinal;
-  const QByteArray statut = bloc.left(bloc.indexOf('\n')).trimmed();
-  const QList<QByteArray> parties = statut.split(' ');
+  const LigneStatut statut = LireLigneStatut(bloc);
   bool trouve = false;
   switch (niveau) {
     case WINHTTP_QUERY_VERSION:
-      trouve = !parties.isEmpty() && parties[0].startsWith("HTTP/");
-      if (trouve) valeur = QString::fromLatin1(parties[0]);
+      trouve = statut.version.startsWith("HTTP/");
+      if (trouve) valeur = QString::fromLatin1(statut.version);
       break;
     case WINHTTP_QUERY_STATUS_CODE:
-      trouve = parties.size() >= 2;
-      if (trouve) valeur = QString::fromLatin1(parties[1]);
+      trouve = statut.avecCode;
+      if (trouve) valeur = QString::fromLatin1(statut.code);
       break;
     case WINHTTP_QUERY_STATUS_TEXT:
-      trouve = parties.size() >= 2;
-      if (trouve) valeur = QString::fromUtf8(statut.mid(parties[0].size() + parties[1].size() + 2));
+      trouve = statut.avecCode;
+      if (trouve) valeur = QString::fromUtf8(statut.texte);
       break;
     case WINHTTP_QUERY_RAW_HEADERS_CRLF: {
       for (const QByteArray& ligne : bloc.split('\n')) {
@@ -822,7 +953,7 @@ void TypeRequeteCurl::Fermer() {
   // The closing notification comes from the transfer thread, once the
   // library no longer runs the exchange.
   Transferts().Poster([etat] {
-    std::lock_guard<std::mutex> l(etat->verrou);
+    TVerrouTransfert l(*etat);
     if (etat->ferme) return;
     LibererEchange(*etat);
     Notifier(*etat, WINHTTP_CALLBACK_STATUS_HANDLE_CLOSING);

@@ -4,11 +4,13 @@
 // completions come back as notifications to the request's status callback,
 // with the HTTP client's status codes and information bytes. One transfer
 // thread runs every request on a curl_multi (curl_multi_poll, woken by
-// curl_multi_wakeup); connections are kept alive and reused between the
-// requests of the process.
+// an event of its own); connections are kept alive and reused between the
+// requests of the process, and so are the library's handles of exchanges
+// that never held a TLS session (reset between two).
 //
 //   TypeRequeteCurl r(creation);                  // host, port, verb, path...
-//   r.DefinirRappel([&](uint32_t statut, const QByteArray& info) { file.push(...); reveiller(); });
+//   r.DefinirRappel([&](uint32_t statut, const QByteArray& info) { file.push(...); });
+//   r.DefinirReveil([&] { reveiller(); });        // after the transfer thread's
 //   r.Envoyer(entetes, corps, corps.size());      // then, as notifications come:
 //   r.RecevoirReponse();  r.DonneesDisponibles();  r.LireDonnees(8192); ...
 //   r.Fermer();                                   // the last notification: handle closing
@@ -40,7 +42,8 @@
 // Failures are reported as the platform's calls do: false with the code in
 // errno, here the HTTP client's codes (12xxx) and EINVAL. A request is used
 // by one thread at a time; its callback runs on the transfer thread or on
-// the caller's, one notification at a time and in order.
+// the caller's, one notification at a time and in order, and its waker
+// after those of the transfer thread.
 #pragma once
 
 #include <QByteArray>
@@ -171,6 +174,11 @@ class TypeRequeteCurl {
 
   // Before Envoyer.
   void DefinirRappel(TypeRappelStatutHttp rappel);
+  // Before Envoyer: wakes the caller for the notifications given on the
+  // transfer thread, called there after them once the request's lock is
+  // free (so that the caller's next call does not wait for it), never once
+  // the request is destroyed.
+  void DefinirReveil(std::function<void()> reveil);
   // The proxy's "host:port" (an "http://" is put in front); "" for none.
   void DefinirProxy(const QString& adresse);
   // Proxy credentials; EINVAL for a scheme other than Basic and Digest.

@@ -416,6 +416,103 @@ TEST_F(RequeteHttp, CorpsEcritParBlocsEtGrandCorpsLu) {
   EXPECT_EQ(origine.Requetes()[0].corps, "0123456789");
 }
 
+// The library's handle of an ended exchange serves the next one: a request
+// that follows another keeps nothing of its settings (verb, body, headers,
+// proxy and its credentials, redirects, time limits), on the connection kept.
+TEST_F(RequeteHttp, RequeteSuivanteSansReglagesDeLaPrecedente) {
+  struct Requete {
+    QString verbe = u"GET"_qs;
+    const char* chemin = "/texte";
+    QByteArray corps;
+    QString entetes;
+    bool sansCache = false;
+    bool parProxy = false;
+    std::function<void(TRequeteHttp&)> avant;
+  };
+  struct Cas {
+    const char* nom;
+    Requete premiere;
+    Requete suivante;
+    QString statut;  // of the following request
+    QByteArray corps;
+    bool memeConnexion;
+  };
+  const Cas cas[] = {
+      {"POST avec corps et en-têtes",
+       {.verbe = u"POST"_qs,
+        .corps = "a=1",
+        .entetes = u"Content-Type: text/x-essai\r\nX-Essai: 1"_qs,
+        .sansCache = true},
+       {},
+       u"200"_qs,
+       "bonjour",
+       true},
+      {"HEAD", {.verbe = u"HEAD"_qs}, {}, u"200"_qs, "bonjour", true},
+      {"PUT", {.verbe = u"PUT"_qs, .corps = "0123456789"}, {}, u"200"_qs, "bonjour", true},
+      {"par le proxy avec identifiants", {.parProxy = true}, {}, u"200"_qs, "bonjour", false},
+      {"redirections coupées après une requête qui les suit",
+       {},
+       {.chemin = "/vers-texte", .avant = [](TRequeteHttp& r) { r.DesactiverFonctionsHttp({fhdRedirects}); }},
+       u"302"_qs,
+       "",
+       true},
+      // The first exchange runs out of time, its connection closed.
+      {"délai total puis aucun",
+       {.chemin = "/lent", .avant = [](TRequeteHttp& r) { r.AffecterDelaiTotal(30); }},
+       {.chemin = "/lent"},
+       u"200"_qs,
+       "tard",
+       false},
+  };
+  const TProxiesEnvironnement environnement;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TServeurHttpEssai origine;
+    origine.Route("/texte", {200, "OK", {}, "bonjour"});
+    origine.Route("/vers-texte", {302, "Found", {"Location: /texte"}, ""});
+    origine.Route("/lent", {200, "OK", {}, "tard", 100});
+    TProxyHttpEssai proxy;
+    proxy.ExigerBasic("jean", "s3cret");
+    const auto executer = [&](const Requete& q) {
+      TSessionEssai session;
+      session.nomme = q.parProxy;
+      session.proxy = q.parProxy ? proxy.Adresse() : QString();
+      session.identifiant = u"jean"_qs;
+      session.motDePasse = u"s3cret"_qs;
+      session.apresDefiSeulement = false;
+      TClientHttp client(&session, u"127.0.0.1"_qs, origine.Port());
+      TRequeteHttp r(&client, attente_.get(), q.verbe, QString::fromLatin1(q.chemin), false, q.sansCache,
+                     u"HTTP/1.1"_qs);
+      if (q.avant) q.avant(r);
+      Resultat resultat;
+      try {
+        r.Executer(q.corps, q.entetes);
+      } catch (const Exception& e) {
+        resultat.exception = e.Message();
+      }
+      resultat.statut = r.LireEnteteReponse(WINHTTP_QUERY_STATUS_CODE);
+      resultat.corps = r.FReponse;
+      return resultat;
+    };
+    executer(c.premiere);
+    // The transfer thread puts the handle back once the caller has been told.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const int requetesProxy = proxy.Requetes().size();
+    const int connexions = origine.Connexions();
+    const Resultat r = executer(c.suivante);
+    EXPECT_EQ(r.exception, QString());
+    EXPECT_EQ(r.statut, c.statut);
+    EXPECT_EQ(r.corps, c.corps);
+    EXPECT_EQ(proxy.Requetes().size(), requetesProxy);
+    if (c.memeConnexion) EXPECT_EQ(origine.Connexions(), connexions);
+    const test::TypeRequeteHttpEssai derniere = origine.Requetes().last();
+    EXPECT_EQ(derniere.ligne, "GET " + QByteArray(c.suivante.chemin) + " HTTP/1.1");
+    EXPECT_TRUE(derniere.corps.isEmpty());
+    for (const char* entete : {"Content-Type", "Content-Length", "X-Essai", "Pragma", "Proxy-Authorization"})
+      EXPECT_FALSE(derniere.AEntete(entete)) << entete;
+  }
+}
+
 // A body is bounded while it arrives: past the bound, announced or not,
 // reading stops with an error naming it; a body of the bound's size passes.
 TEST_F(RequeteHttp, CorpsBorneALArrivee) {
