@@ -456,10 +456,10 @@ bool TTableAffTreeList::Deployer(Cardinal numero, bool deployer, bool& /*changer
   if (!lu || lu->EstDeploye == deployer || (lu->NumerosFils.empty() && !lu->HasChildren)) return false;
   TypeTreeNode noeud = *lu;
   if (!AutoriserDeploiement(numero, noeud)) return false;
-  if (noeud.HasChildren && noeud.NumerosFils.empty() && FSurDeploiementNoeud) {
-    // The handler may have loaded the children.
-    if (!TryGetNoeud(numero, noeud) || noeud.NumerosFils.empty()) return false;
-  }
+  // The handler may have changed the node (loaded or added children, among
+  // others): the flag is set on the node as it now stands.
+  if ((deployer ? FSurDeploiementNoeud : FSurReploiementNoeud) && !TryGetNoeud(numero, noeud)) return false;
+  if (noeud.HasChildren && noeud.NumerosFils.empty() && FSurDeploiementNoeud) return false;
   noeud.EstDeploye = deployer;
   EcrireArticle(numero, noeud);
   Rafraichir(kRafraichirVisibilite);

@@ -315,6 +315,21 @@ TEST_F(ArbreTable, EnfantsChargesAuPremierDeploiement) {
   EXPECT_EQ(Lignes(), "A B C D D1 D2");
 }
 
+// What the handlers change in the node is kept by the unfolding or folding
+// that asked them.
+TEST_F(ArbreTable, LesChangementsDesQuestionsAuNoeudRestent) {
+  t_->FSurDeploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool&) { Ajouter(Nom(n) + "2", Nom(n)); };
+  i_->DeployerNoeud(n_["C"], false);
+  EXPECT_EQ(Lignes(), "A B C C1 C2");
+  EXPECT_EQ(Noms(Lire("C").NumerosFils), "C1 C2");
+  t_->FSurReploiementNoeud = [&](Cardinal n, const TypeTreeNode&, bool&) { Ajouter(Nom(n) + "3", Nom(n)); };
+  bool changer = false;
+  std::vector<Cardinal> numeros;
+  EXPECT_TRUE(t_->Deployer(n_["C"], false, changer, numeros));
+  EXPECT_EQ(Lignes(), "A B C");
+  EXPECT_EQ(Noms(Lire("C").NumerosFils), "C1 C2 C3");
+}
+
 TEST_F(ArbreTable, ToutDeployeSeulementQuandChaqueParentLEst) {
   EXPECT_FALSE(t_->ToutEstDeploye());
   i_->DeployerNoeud(n_["A"], false);
