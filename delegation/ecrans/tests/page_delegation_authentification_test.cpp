@@ -26,7 +26,7 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/controls/group_box.h"
 #include "ui/drawing/controles_dessines.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <sys/stat.h>
 
@@ -207,12 +208,12 @@ class PageDelegation : public testing::Test {
   QStringList Grille() const {
     QStringList lignes;
     const TModelePageDelegation& modele = page->ModelePage();
-    TOrvaneListe* grille = page->ListeAffectations()->Liste();
+    const TVueGrille grille = page->ListeAffectations()->Vue();
     for (size_t l = 0; l < modele.LignesAffectation().size(); ++l) {
       QStringList usables;
       QString affecte;
-      for (int32_t c = 1; c < grille->ColCount(); ++c) {
-        auto* colonne = dynamic_cast<TInfoColonneDelegation*>(grille->GetColonneAffichee(c));
+      for (int32_t c = 1; c < grille.ColCount(); ++c) {
+        auto* colonne = dynamic_cast<TInfoColonneDelegation*>(grille.GetColonneAffichee(c));
         if (!colonne) continue;
         if (modele.CelluleUtilisable(static_cast<int32_t>(l), colonne->Protocole())) usables << colonne->Nom;
         if (modele.LignesAffectation()[l].TypeDelegation == colonne->Protocole()) affecte = colonne->Nom;
@@ -281,11 +282,11 @@ TEST_F(PageDelegation, LignesEtCellulesSelonLEtatDuServeur) {
     EXPECT_EQ(!page->PnlConteneurBoutonCertificat()->isHidden(), c.panneauBoutons);
     // The grid's columns: the modes, the protocols serving something, "Aucune".
     QStringList colonnes;
-    TOrvaneListe* grille = page->ListeAffectations()->Liste();
-    for (int32_t col = 0; col < grille->ColCount(); ++col) colonnes << grille->GetColonneAffichee(col)->Nom;
+    const TVueGrille grille = page->ListeAffectations()->Vue();
+    for (int32_t col = 0; col < grille.ColCount(); ++col) colonnes << grille.GetColonneAffichee(col)->Nom;
     EXPECT_EQ(colonnes, (QStringList{u"Mode de connexion"_qs, nCas, nSaml, u"Aucune"_qs}));
     // Both delegation columns share the merged title over their own.
-    auto* colonneSaml = dynamic_cast<TInfoColonneDelegation*>(grille->GetColonneAffichee(2));
+    auto* colonneSaml = dynamic_cast<TInfoColonneDelegation*>(grille.GetColonneAffichee(2));
     ASSERT_NE(colonneSaml, nullptr);
     EXPECT_EQ(colonneSaml->TitreLigne(0), u"Délégation d'authentification"_qs);
     EXPECT_EQ(colonneSaml->TitreLigne(1), nSaml);
@@ -320,8 +321,9 @@ TEST_F(PageDelegation, DessinDesListes) {
             u"Configurer le protocole"_qs);
   EXPECT_EQ(liste->SurAccederHint(nullptr, 2, 1, u"Nom délégation"_qs, largeur), QString());
   // The grid shows every row without scrolling.
-  TOrvaneListe* grille = page->ListeAffectations()->Liste();
-  EXPECT_GE(grille->height(), grille->GetRowHeights(0) * grille->RowCount()) << page->ListeAffectations()->height();
+  const TVueGrille grille = page->ListeAffectations()->Vue();
+  EXPECT_GE(grille.Widget()->height(), grille.GetRowHeights(0) * grille.RowCount())
+      << page->ListeAffectations()->height();
 }
 
 // Each set shows its settings button, which opens the set's settings; a
@@ -335,11 +337,11 @@ TEST_F(PageDelegation, BoutonsDessinesDeLaListe) {
   page->resize(900, 700);
   proprietaire.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&proprietaire));
-  TOrvaneListe* grille = page->ListeParametresDelegations()->Liste();
-  grille->PeindreGrille();
+  const TVueGrille grille = page->ListeParametresDelegations()->Vue();
+  page->ListeParametresDelegations()->PeindreGrille();
   QStringList lignes;
-  for (int32_t l = 1; l <= grille->NombreLignes(); ++l) {
-    const Cardinal numero = grille->NumeroArticleDeLigne(l);
+  for (int32_t l = 1; l <= grille.NombreLignes(); ++l) {
+    const Cardinal numero = grille.NumeroArticleDeLigne(l);
     QString ligne = page->ModelePage().Table()->LireArticle(numero).FNom;
     if (TDrawButton* bouton = page->BoutonParametres(numero)) {
       ligne += u" ["_qs + bouton->GetHint() + u']';
@@ -357,7 +359,7 @@ TEST_F(PageDelegation, BoutonsDessinesDeLaListe) {
   const QString titre = u"Définir une délégation "_qs + saml;
   TDrawButton* bouton = page->BoutonParametres(NumeroDe(u"Shibboleth"_qs));
   ASSERT_NE(bouton, nullptr);
-  QTest::mouseClick(grille, Qt::LeftButton, {}, bouton->GetBoundsRect().center());
+  QTest::mouseClick(grille.Widget(), Qt::LeftButton, {}, bouton->GetBoundsRect().center());
   EXPECT_TRUE(test::AttendreCondition(
       essai->Attente(), [&] { return !reglages.Ouvertures.isEmpty(); }, 5000));
   EXPECT_EQ(reglages.Ouvertures, QStringList{titre});
@@ -365,8 +367,8 @@ TEST_F(PageDelegation, BoutonsDessinesDeLaListe) {
   const Cardinal ligneSaml = NumeroDe(saml);
   TypeInfoCumul cumul;
   ASSERT_TRUE(page->ModelePage().Table()->GetInfosCumul(ligneSaml, cumul));
-  const int32_t y = grille->CellRect(0, grille->RowDeNumero(ligneSaml), false).center().y();
-  QTest::mouseClick(grille, Qt::LeftButton, {}, QPoint(grille->XBoutonCumul(cumul, bcPlus) + 2, y));
+  const int32_t y = grille.CellRect(0, grille.RowDeNumero(ligneSaml), false).center().y();
+  QTest::mouseClick(grille.Widget(), Qt::LeftButton, {}, QPoint(grille.XBoutonCumul(cumul, bcPlus) + 2, y));
   EXPECT_TRUE(test::AttendreCondition(
       essai->Attente(), [&] { return reglages.Ouvertures.size() == 2; }, 5000));
   EXPECT_EQ(reglages.Ouvertures, QStringList(2, titre));
@@ -377,10 +379,10 @@ TEST_F(PageDelegation, BoutonsDessinesDeLaListe) {
 // opposite values; a published server answers the message and sends nothing.
 TEST_F(PageDelegation, AffectationsEtActivation) {
   ASSERT_NO_FATAL_FAILURE(Demarrer(true, false, true));
-  TOrvaneListe* grille = page->ListeAffectations()->Liste();
+  const TVueGrille grille = page->ListeAffectations()->Vue();
   int32_t colSaml = -1;
-  for (int32_t col = 0; col < grille->ColCount(); ++col)
-    if (grille->GetColonneAffichee(col)->Nom == NomProtocole(daSAML)) colSaml = col;
+  for (int32_t col = 0; col < grille.ColCount(); ++col)
+    if (grille.GetColonneAffichee(col)->Nom == NomProtocole(daSAML)) colSaml = col;
   ASSERT_GT(colSaml, 0);
   // Teachers' row (row 1 of the lines, under two title rows) to SAML.
   EXPECT_FALSE(page->ListeAffectations()->SurRequeteModification(nullptr, TListCoord{colSaml, 3}));

@@ -8,11 +8,12 @@
 #include "testing/ecrans/image_essai.h"
 #include "testing/ecrans/theme_essai.h"
 #include "testing/poste_connecte_essai.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/vue_grille.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include <memory>
 #include <vector>
@@ -46,7 +47,7 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
   TOvSkinListe* liste = panneau_->Liste();
   EXPECT_EQ(liste->FixedRows(), 1);
   EXPECT_EQ(liste->NombreTris(), 1);
-  ASSERT_EQ(liste->Liste()->NombreColonnes(), 4);
+  ASSERT_EQ(liste->Vue().NombreColonnes(), 4);
   ASSERT_EQ(liste->ColCount(), 4);
   const QStringList noms = {u"ColPosteconnecteHeure"_qs, u"ColPosteconnecteIP"_qs, u"ColPosteconnecteEtat"_qs,
                             u"ColPosteconnecteNbSusp"_qs};
@@ -57,7 +58,7 @@ TEST_F(FrameCPPanneauControle, TextsColumnsAndCaptionByLevel) {
       u"S : Machine dont l'adresse IP est suspendue, elle n'a momentanément pas accès au serveur"_qs,
       u"Nombre de suspensions"_qs};
   for (int32_t c = 0; c < 4; ++c) {
-    const TAbstractInfoColonne* colonne = liste->Liste()->GetColonneAffichee(c);
+    const TAbstractInfoColonne* colonne = liste->Vue().GetColonneAffichee(c);
     ASSERT_NE(colonne, nullptr);
     EXPECT_EQ(colonne->Nom, noms[c]);
     EXPECT_EQ(colonne->TitreCourt, titres[c]);
@@ -93,7 +94,7 @@ TEST_F(FrameCPPanneauControle, SortKindFromTheListsSortColumnKeptAcrossRebuilds)
   liste->SetNomColonneTri(1, u"ColPosteconnecteIP"_qs);
   EXPECT_EQ(panneau_->GenreTri(), tpcAdresse);
   EXPECT_EQ(test::TextesColonne(liste, 1).value(0), u"10.0.0.1"_qs);
-  EXPECT_EQ(liste->Liste()->NombreLignes(), 2);
+  EXPECT_EQ(liste->Vue().NombreLignes(), 2);
 }
 
 TEST_F(FrameCPPanneauControle, ButtonsFireTheirEventsAroundAHiddenList) {
@@ -122,20 +123,20 @@ TEST_F(FrameCPPanneauControle, ButtonsFireTheirEventsAroundAHiddenList) {
 
 TEST_F(FrameCPPanneauControle, TheAddressColumnTakesTheWidthLeft) {
   fenetre_.show();
-  TOrvaneListe* liste = panneau_->Liste()->Liste();
+  const TVueGrille liste = panneau_->Liste()->Vue();
   Remplir({test::PosteConnecte(u"10.0.0.1", u"PC1", true, 3)});
   std::vector<int> avant;
-  for (int32_t c = 0; c < 4; ++c) avant.push_back(liste->GetColWidths(c));
+  for (int32_t c = 0; c < 4; ++c) avant.push_back(liste.GetColWidths(c));
   EXPECT_GT(avant[1], 240);
   // The columns fill the panel to its frame.
   EXPECT_EQ(panneau_->Liste()->LargeurTotaleColonnes(), panneau_->Liste()->width());
   panneau_->resize(1000, 400);
-  EXPECT_EQ(liste->GetColWidths(1), avant[1] + 200);
-  EXPECT_EQ(liste->GetColWidths(0), avant[0]);
-  EXPECT_EQ(liste->GetColWidths(2), avant[2]);
+  EXPECT_EQ(liste.GetColWidths(1), avant[1] + 200);
+  EXPECT_EQ(liste.GetColWidths(0), avant[0]);
+  EXPECT_EQ(liste.GetColWidths(2), avant[2]);
   // A rebuild lays it out again.
   panneau_->InitialiserListe();
-  EXPECT_EQ(liste->GetColWidths(1), avant[1] + 200);
+  EXPECT_EQ(liste.GetColWidths(1), avant[1] + 200);
 }
 
 // The state of a suspended workstation: "S" on red, readable (contrast of
@@ -143,7 +144,8 @@ TEST_F(FrameCPPanneauControle, TheAddressColumnTakesTheWidthLeft) {
 TEST_F(FrameCPPanneauControle, ASuspendedWorkstationsStateIsDrawnOnRed) {
   fenetre_.show();
   Remplir({test::PosteConnecte(u"10.0.0.1", u"", false, 0), test::PosteConnecte(u"10.0.0.2", u"", true, 2)});
-  TOrvaneListe* grille = panneau_->Liste()->Liste();
+  TOvSkinListe* liste = panneau_->Liste();
+  const TVueGrille grille = liste->Vue();
   // Sorted by time (equal), then address: 10.0.0.1 first.
   EXPECT_EQ(test::TextesColonne(panneau_->Liste(), 3).value(1), u"2"_qs);
   EXPECT_EQ(test::TextesColonne(panneau_->Liste(), 2).value(1), u"S"_qs);
@@ -152,13 +154,13 @@ TEST_F(FrameCPPanneauControle, ASuspendedWorkstationsStateIsDrawnOnRed) {
     for (const bool selectionnee : {false, true}) {
       SCOPED_TRACE(testing::Message() << (sombre ? "dark" : "light") << (selectionnee ? ", selected" : ""));
       const TThemeEssai theme(sombre);
-      grille->AnnulerSelection();
-      if (selectionnee) grille->SelectionnerLigne(2);
-      const QImage image = grille->grab().toImage();
-      const QRect suspendu = grille->CellRect(2, grille->RowDeLigne(2), true);
+      liste->AnnulerSelection();
+      if (selectionnee) liste->SelectionnerLigne(2);
+      const QImage image = grille.Widget()->grab().toImage();
+      const QRect suspendu = grille.CellRect(2, grille.RowDeLigne(2), true);
       const QColor fond = image.pixelColor(suspendu.topLeft() + QPoint(2, 2));
       EXPECT_TRUE(rouge(fond)) << qPrintable(fond.name());
-      EXPECT_FALSE(rouge(image.pixelColor(grille->CellRect(2, grille->RowDeLigne(1), true).topLeft() + QPoint(2, 2))));
+      EXPECT_FALSE(rouge(image.pixelColor(grille.CellRect(2, grille.RowDeLigne(1), true).topLeft() + QPoint(2, 2))));
       EXPECT_GE(test::ContrasteSurFond(image, suspendu.adjusted(1, 1, -1, -1), fond), 4.5);
     }
   }

@@ -39,6 +39,9 @@ QStringList TVueGrille::NomsColonnesAffichees() const { return FGrille->NomsColo
 int32_t TVueGrille::LargeurIndentationCumul(const TypeInfoCumul& cumul) const {
   return FGrille->LargeurIndentationCumul(cumul);
 }
+int32_t TVueGrille::XBoutonCumul(const TypeInfoCumul& cumul, TypeBoutonCumul bouton) const {
+  return FGrille->XBoutonCumul(cumul, bouton);
+}
 int32_t TVueGrille::NombreNiveaux() const { return FGrille->NombreNiveaux(); }
 TListVelmoDrawState TVueGrille::EtatAlterne(int32_t row, TListVelmoDrawState etat) const {
   return FGrille->EtatAlterne(row, etat);

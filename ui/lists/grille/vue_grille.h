@@ -77,6 +77,8 @@ class TVueGrille {
   QStringList NomsColonnesAffichees() const;
   // Where a grouped line's own content starts (TOrvaneListe::LargeurIndentationCumul).
   int32_t LargeurIndentationCumul(const TypeInfoCumul& cumul) const;
+  // Where a grouped line's button starts (TOrvaneListe::XBoutonCumul).
+  int32_t XBoutonCumul(const TypeInfoCumul& cumul, TypeBoutonCumul bouton) const;
   // The grouping levels of the display table (TOrvaneListe::NombreNiveaux).
   int32_t NombreNiveaux() const;
   // The state with the row's alternate shading (TOrvaneListe::EtatAlterne).

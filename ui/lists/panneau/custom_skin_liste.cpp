@@ -816,6 +816,7 @@ void TOvCustomSkinListe::SetLignesSelectionnees(std::span<const int32_t> lignes)
   FListe->SetLignesSelectionnees(lignes);
 }
 void TOvCustomSkinListe::AnnulerSelection() { FListe->AnnulerSelection(); }
+void TOvCustomSkinListe::PeindreGrille() { FListe->PeindreGrille(); }
 void TOvCustomSkinListe::ViderCellulesSelectionnees() { FListe->ViderCellulesSelectionnees(); }
 int32_t TOvCustomSkinListe::GetLargeurColonneParNom(const QString& nom) const {
   return FListe->GetLargeurColonneParNom(nom);

@@ -505,6 +505,8 @@ class TOvCustomSkinListe : public TOvCustomSkinPanel, public TPanneauTri {
   void ViderSelectionGrille();
   void SetLignesSelectionnees(std::span<const int32_t> lignes);
   void AnnulerSelection();
+  // The grid's PeindreGrille: one paint pass into its bitmap.
+  void PeindreGrille();
   void SetRowHeights(int32_t row, int32_t hauteur);
   // The grid's RendreVisible: scrolls until the cell is shown whole.
   void RendreVisible(TListCoord cellule);

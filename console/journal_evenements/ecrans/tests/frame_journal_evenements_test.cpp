@@ -9,13 +9,16 @@
 #include "ui/forms/attentes/fabrique_mere_patience.h"
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "foundation/text/texte_html.h"
-#include "ui/lists/grille/orvane_liste.h"
+#include "ui/lists/grille/controles_dessines_grille.h"
+#include "ui/lists/grille/parties_grille.h"
+#include "ui/lists/grille/vue_grille.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -35,24 +38,25 @@ struct SourceEssai {
 
 QStringList Titres(const TFrameJournalDesEvenements& frame) {
   QStringList titres;
-  for (int c = 0; c < 4; ++c) titres << frame.ListeEvenements()->Liste()->GetColonneAffichee(c)->TitreCourt;
+  for (int c = 0; c < 4; ++c) titres << frame.ListeEvenements()->Vue().GetColonneAffichee(c)->TitreCourt;
   return titres;
 }
 
-int32_t Lignes(const TFrameJournalDesEvenements& frame) { return frame.ListeEvenements()->Liste()->NombreLignes(); }
+int32_t Lignes(const TFrameJournalDesEvenements& frame) { return frame.ListeEvenements()->Vue().NombreLignes(); }
 
 // The grid column of a kind; -1 when hidden.
 int32_t Col(const TFrameJournalDesEvenements& frame, TypeColListeEvenements colonne) {
-  TOrvaneListe* grille = frame.ListeEvenements()->Liste();
-  for (int32_t col = 0; col < grille->ColCount(); ++col)
-    if (grille->GetColonneAffichee(col) == frame.Colonne(colonne)) return col;
+  const TVueGrille grille = frame.ListeEvenements()->Vue();
+  for (int32_t col = 0; col < grille.ColCount(); ++col)
+    if (grille.GetColonneAffichee(col) == frame.Colonne(colonne)) return col;
   return -1;
 }
 
 // The hint of the cell of that line (0 first) and kind.
 QString Hint(const TFrameJournalDesEvenements& frame, int32_t ligne, TypeColListeEvenements colonne) {
-  TOrvaneListe* grille = frame.ListeEvenements()->Liste();
-  return grille->HintCellule(grille->CellRect(Col(frame, colonne), grille->FixedRows() + ligne, false).center());
+  const TVueGrille grille = frame.ListeEvenements()->Vue();
+  return ControlesDessinesDe(*frame.ListeEvenements()->Liste())
+      .HintCellule(grille.CellRect(Col(frame, colonne), grille.FixedRows() + ligne, false).center());
 }
 
 TEST(FrameJournalDesEvenements, SansSource) {
@@ -210,21 +214,21 @@ TEST(FrameJournalDesEvenements, UnClicSurChaqueColonneSelectionneLaLigne) {
       u"<ROOT><EVENTS><EVENT><DATE>2026-12-11T15:54:33Z</DATE><STATUT>1</STATUT><MESSAGE>un</MESSAGE></EVENT>"
       u"<EVENT><DATE>2026-12-11T08:00:00Z</DATE><STATUT>2</STATUT><MESSAGE>deux</MESSAGE></EVENT></EVENTS></ROOT>"_qs,
       QSize(800, 400));
-  TOrvaneListe* grille = f.frame.ListeEvenements()->Liste();
+  const TVueGrille grille = f.frame.ListeEvenements()->Vue();
   ASSERT_EQ(Lignes(f.frame), 2);
-  EXPECT_EQ(grille->FixedCols(), 0);
+  EXPECT_EQ(grille.FixedCols(), 0);
   for (const TypeColListeEvenements colonne : {colDate, colNiveau, colMessage}) {
     for (int32_t ligne = 1; ligne <= 2; ++ligne) {
       const int32_t col = Col(f.frame, colonne);
       ASSERT_GE(col, 0);
-      const QPoint point = grille->CellRect(col, grille->RowDeLigne(ligne), false).center();
+      const QPoint point = grille.CellRect(col, grille.RowDeLigne(ligne), false).center();
       for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent clic(type, point, grille->mapToGlobal(point), Qt::LeftButton,
+        QMouseEvent clic(type, point, grille.Widget()->mapToGlobal(point), Qt::LeftButton,
                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(grille, &clic);
+        QApplication::sendEvent(grille.Widget(), &clic);
       }
-      ASSERT_EQ(grille->NombreLignesSelectionnees(), 1) << "colonne " << col << ", ligne " << ligne;
-      EXPECT_EQ(grille->GetLigneSelectionnee(1), ligne) << "colonne " << col;
+      ASSERT_EQ(grille.NombreLignesSelectionnees(), 1) << "colonne " << col << ", ligne " << ligne;
+      EXPECT_EQ(grille.GetLigneSelectionnee(1), ligne) << "colonne " << col;
     }
   }
 }
@@ -238,24 +242,24 @@ TEST(FrameJournalDesEvenements, ColonnesAjusteesAuChargement) {
       u"<EVENT><DATE>2026-12-11T08:00:00Z</DATE><CATEGORIE>SECURITE</CATEGORIE><MESSAGE>m</MESSAGE></EVENT>"
       u"</EVENTS></ROOT>"_qs,
       QSize(900, 400));
-  TOrvaneListe* grille = f.frame.ListeEvenements()->Liste();
+  const TVueGrille grille = f.frame.ListeEvenements()->Vue();
   ASSERT_EQ(Lignes(f.frame), 2);
-  const QFontMetrics mesure(grille->font());
-  QFont gras = grille->font();
+  const QFontMetrics mesure(grille.Widget()->font());
+  QFont gras = grille.Widget()->font();
   gras.setBold(true);
   for (int ligne = 0; ligne < 2; ++ligne) {
     for (const TypeColListeEvenements colonne : {colDate, colCategorie}) {
       const QString texte = f.frame.Colonne(colonne)->InfosCellule(ligne, QRect()).FTexte;
-      EXPECT_GT(grille->GetColWidths(Col(f.frame, colonne)), mesure.horizontalAdvance(texte)) << qPrintable(texte);
+      EXPECT_GT(grille.GetColWidths(Col(f.frame, colonne)), mesure.horizontalAdvance(texte)) << qPrintable(texte);
       EXPECT_TRUE(Hint(f.frame, ligne, colonne).isEmpty()) << "pas coupé : " << qPrintable(texte);
     }
   }
-  EXPECT_GE(grille->GetColWidths(Col(f.frame, colCategorie)), QFontMetrics(gras).horizontalAdvance(u"Catégorie"_qs));
-  EXPECT_GE(grille->GetColWidths(Col(f.frame, colDate)), 120);
+  EXPECT_GE(grille.GetColWidths(Col(f.frame, colCategorie)), QFontMetrics(gras).horizontalAdvance(u"Catégorie"_qs));
+  EXPECT_GE(grille.GetColWidths(Col(f.frame, colDate)), 120);
   const int32_t message = Col(f.frame, colMessage);
   const TOvSkinListe* panneau = f.frame.ListeEvenements();
-  EXPECT_EQ(grille->CellRect(message, 0, false).right() + 1, grille->width());
-  EXPECT_EQ(grille->geometry().right() + 1 + panneau->LargeurAscenseurV(), panneau->width())
+  EXPECT_EQ(grille.CellRect(message, 0, false).right() + 1, grille.Widget()->width());
+  EXPECT_EQ(grille.Widget()->geometry().right() + 1 + panneau->LargeurAscenseurV(), panneau->width())
       << "le message prend le reste";
 }
 
