@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 #include <openssl/x509_vfy.h>
 
+#include <QByteArray>
 #include <QList>
 
 #include <algorithm>
@@ -441,7 +442,9 @@ void TTransferts::Terminer(CURL* easy, CURLcode code) {
     // The exchange leaves the request before the caller is told, and the
     // library's handle goes after, while the caller goes on.
     TVerrouTransfert l(e);
-    aRendre = !e.creation.Https && redirections == 0 && !e.proxy.startsWith("https") && !e.preparationCertificat;
+    // The scheme is read as the library reads it, whatever its case.
+    aRendre = !e.creation.Https && redirections == 0 && qstrnicmp(e.proxy.constData(), "https", 5) != 0 &&
+              !e.preparationCertificat;
     e.easy = nullptr;
     std::swap(entetes, e.entetes);
     NotifierFin(e, code, codeConnect, verification, statut);
