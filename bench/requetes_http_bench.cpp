@@ -3,8 +3,8 @@
 // of 1 KiB and 64 KiB bodies on one kept connection (the engine's session,
 // client and request made for each GET, beside one easy handle performed
 // again, its body appended to a byte array reserved at the announced
-// length), and one GET of 100 MiB the same way. What the transfer thread,
-// its hand-offs and the notifications cost.
+// length), and one GET of 100 MiB the same way. What the engine and its
+// notifications cost, the waiting thread running its own exchange.
 #include "bench/paire.h"
 #include "foundation/network/requete_http.h"
 #include "foundation/systeme/attente_bloquante.h"

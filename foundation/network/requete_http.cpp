@@ -3,6 +3,7 @@
 #include "foundation/base/format.h"
 #include "foundation/crypto/identification_tls.h"
 #include "foundation/network/proxies_http.h"
+#include "foundation/systeme/attente_bloquante.h"
 #include "foundation/systeme/fichiers.h"
 
 #include <cerrno>
@@ -219,12 +220,16 @@ TRequeteHttp::TRequeteHttp(TClientHttp* client, IAttente* attente, const QString
       }
       f->FNotificationEnAttente = true;
     });
-    // The transfer thread's notifications wake the waiter once for a batch
+    // Another thread's notifications wake the waiter once for a batch
     // not yet taken; the request's own thread takes its own on its next turn.
     FRequete->DefinirReveil([file] {
       const std::shared_ptr<TypeFile> f = file.lock();
       if (f && f->FNotificationEnAttente && !f->FReveilDonne.exchange(true)) f->FReveil->Reveiller(nullptr);
     });
+    // A thread that only blocks while it waits may run its exchange itself.
+    if (const auto* bloquante = dynamic_cast<const TAttenteBloquante*>(attente))
+      FEvenementAttente = bloquante->EvenementSondable();
+    FRequete->DemarrerALaConduite(FEvenementAttente >= 0);
     FCallbackActive = true;
   } catch (...) {
     FRequete.reset();
@@ -261,6 +266,8 @@ QList<TypeNotificationCallbackWinHttp> TRequeteHttp::PrendreNotifications() {
 }
 
 bool TRequeteHttp::Attendre(bool interruptible) {
+  if (FEvenementAttente >= 0 && !FFile->FNotificationEnAttente && !(interruptible && FInterrompue))
+    FRequete->Conduire(FEvenementAttente);
   auto* objet =
       Creer<TConditionFinDAttenteRequeteHttp>(&FFile->FNotificationEnAttente, interruptible ? &FInterrompue : nullptr);
   IPtr<IConditionFinDAttente> condition(objet);
@@ -311,7 +318,7 @@ void TRequeteHttp::Executer(const QByteArray& donneesParam, const QString& entet
   };
 
   FRequete->DefinirTailleMaxCorps(uint64_t(FTailleMaxReponse));
-  // The response is gathered whole on the transfer thread, which then hands
+  // The response is gathered whole by the library's runner, which then hands
   // it over once, unless the body is written in blocks meanwhile.
   FRequete->RecevoirCorpsEntier(!parBlocs);
   Envoyer(donnees, entetesSupplementaires, total);

@@ -4,7 +4,8 @@
 // drives in a blocking style: Executer sends it, then sleeps on the waiting
 // service (IAttente) until the HTTP client's notifications come and handles
 // them in order until the body is read. The main loop stays served while it
-// waits. The session's four hooks let a session pool count requests, choose
+// waits; a thread that only blocks (TAttenteBloquante without the main-loop
+// services) runs its exchange itself while no other thread runs one. The session's four hooks let a session pool count requests, choose
 // a proxy per request and supply proxy credentials.
 //
 //   TSessionClientsHttp session(info);
@@ -295,6 +296,8 @@ class TRequeteHttp {
   QString FVersionHttpAttendue;
   qsizetype FTailleMaxReponse = kTailleMaxReponseHttp;
   bool FCallbackActive = false;
+  // The blocking wait's event: the waiting thread runs the transfers itself.
+  int FEvenementAttente = -1;
   QByteArray FTamponWriteData;
   // The credentials last given for the proxy, to stop on their second refusal.
   bool FAuthDonnee = false;

@@ -39,6 +39,10 @@ class TAttenteBloquante : public IAttente {
   // Nothing to disable: nullptr.
   void* DesactiverFenetres() override { return nullptr; }
   void ReactiverFenetres(void*) override {}
+  // The event a waiting thread may watch among others of its own before it
+  // waits (signalled by Reveiller, left for Attendre to take); -1 when the
+  // wait runs the main-loop services.
+  int EvenementSondable() const { return FExecuterServicesOrvane ? -1 : FEvenement.Get(); }
 
  protected:
   virtual ~TAttenteBloquante();

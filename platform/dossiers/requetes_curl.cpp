@@ -55,11 +55,13 @@ struct EtatRequeteCurl {
   uint32_t desactivees = 0;
   TypeDelaisCurl delais;
   int32_t delaiTotal = 0;
-  uint64_t tailleMaxCorps = 0;  // 0: none
-  bool entier = false;          // the body taken whole (RecevoirCorpsEntier)
+  uint64_t tailleMaxCorps = 0;        // 0: none
+  bool entier = false;                // the body taken whole (RecevoirCorpsEntier)
+  bool demarrageParConduite = false;  // DemarrerALaConduite
 
-  // The exchange under way; easy belongs to the transfer thread once added.
+  // The exchange under way; easy belongs to the multi's runner once added.
   CURL* easy = nullptr;
+  bool demarrageDiffere = false;  // prepared, added at the caller's Conduire
   curl_slist* entetes = nullptr;
   QByteArray corps;  // the body bytes given with the send
   uint64_t total = 0;
@@ -96,14 +98,19 @@ void Notifier(EtatRequeteCurl& e, uint32_t statut, const QByteArray& info = QByt
   ++e.notifiees;
 }
 
-// The request's lock taken on the transfer thread. Once it is released, the
-// caller's waker runs when notifications were given meanwhile: the caller
-// wakes to a free lock instead of waiting for it.
+// The request whose caller runs the multi on this thread: its notifications
+// need no waker, its caller takes them on its next turn.
+thread_local const EtatRequeteCurl* tConduite = nullptr;
+
+// The request's lock taken by the multi's runner. Once it is released, the
+// caller's waker runs when notifications were given meanwhile (unless the
+// caller is the runner): the caller wakes to a free lock instead of waiting
+// for it.
 class TVerrouTransfert {
  public:
   explicit TVerrouTransfert(EtatRequeteCurl& e) : e_(e), verrou_(e.verrou), notifiees_(e.notifiees) {}
   ~TVerrouTransfert() {
-    if (e_.notifiees == notifiees_) return;
+    if (e_.notifiees == notifiees_ || tConduite == &e_) return;
     std::lock_guard<std::mutex> l(e_.verrouReveil);
     verrou_.unlock();
     if (e_.reveil) e_.reveil();
@@ -128,7 +135,10 @@ void NotifierErreur(EtatRequeteCurl& e, uint32_t api, uint32_t code) {
 
 qsizetype NonLus(const EtatRequeteCurl& e) { return e.recu.size() - e.posRecu; }
 
-// The transfer thread: one curl_multi for every request of the process.
+// One curl_multi for every request of the process, run by one thread at a
+// time: the transfer thread, or a caller waiting for its request while the
+// transfer thread has nothing to run (it then sleeps on a condition, out of
+// the multi). The runner watches an event of its own for posted commands.
 class TTransferts {
  public:
   TTransferts() {
@@ -138,7 +148,12 @@ class TTransferts {
     FThread = std::thread([this] { Boucle(); });
   }
   ~TTransferts() {
-    Poster([this] { FArret = true; });
+    {
+      std::lock_guard<std::mutex> l(FVerrou);
+      FArret = true;
+    }
+    FCondition.notify_one();
+    Signaler();
     FThread.join();
     for (auto& [easy, etat] : FActifs) {
       curl_multi_remove_handle(FMulti, easy);
@@ -163,7 +178,7 @@ class TTransferts {
     return curl_easy_init();
   }
   // Puts back the handle of an exchange that has left the multi, or frees
-  // it. Transfer thread.
+  // it. Runner of the multi.
   void RendreEasy(CURL* easy) {
     curl_easy_reset(easy);
     {
@@ -176,16 +191,29 @@ class TTransferts {
     curl_easy_cleanup(easy);
   }
 
+  // Runs the command on the multi's runner: the transfer thread, woken when
+  // nobody runs the multi.
   void Poster(std::function<void()> commande) {
+    bool personne = false;
     {
       std::lock_guard<std::mutex> l(FVerrou);
       FCommandes.push_back(std::move(commande));
+      personne = FPilote == TypePilote::Personne;
     }
-    // An event of its own wakes the thread in one call, taken in one more.
-    if (FEvenement < 0 || !SignalerEvenement(FEvenement)) curl_multi_wakeup(FMulti);
+    if (personne)
+      FCondition.notify_one();
+    else
+      Signaler();
   }
 
-  // Transfer thread only.
+  // Runs the multi on the caller's thread, when nobody does, until the
+  // request is given a notification, the caller's event is signalled (left
+  // so for its wait) or nothing runs; the transfer thread then takes over
+  // what is left. The command runs first, on the multi. False, the command
+  // posted, when another thread runs the multi.
+  bool Conduire(EtatRequeteCurl& e, int evenementAppelant, std::function<void()> commande);
+
+  // Runner of the multi only.
   void Ajouter(CURL* easy, std::shared_ptr<EtatRequeteCurl> etat) {
     FActifs.emplace(easy, std::move(etat));
     curl_multi_add_handle(FMulti, easy);
@@ -196,25 +224,81 @@ class TTransferts {
   }
 
  private:
+  enum class TypePilote { Personne, Fil, Appelant };
+
+  // An event of its own wakes the runner in one call, taken in one more.
+  void Signaler() {
+    if (FEvenement < 0 || !SignalerEvenement(FEvenement)) curl_multi_wakeup(FMulti);
+  }
+
+  // The posted commands, the library's work and the ended exchanges.
+  void Tour(std::vector<std::function<void()>>& commandes) {
+    {
+      std::lock_guard<std::mutex> l(FVerrou);
+      commandes.swap(FCommandes);
+    }
+    for (auto& c : commandes) c();
+    commandes.clear();
+    int actifs = 0;
+    curl_multi_perform(FMulti, &actifs);
+    int restants = 0;
+    while (CURLMsg* m = curl_multi_info_read(FMulti, &restants))
+      if (m->msg == CURLMSG_DONE) Terminer(m->easy_handle, m->data.result);
+  }
+
+  // Waits for the library's sockets, the posted commands and, when given,
+  // the caller's event: true when the caller's event is signalled.
+  bool Sonder(int evenementAppelant) {
+    long delai = -1;
+    curl_multi_timeout(FMulti, &delai);
+    if (delai < 0 || delai > 1000) delai = 1000;
+    curl_waitfd attendus[2];
+    unsigned n = 0;
+    if (FEvenement >= 0) attendus[n++] = {FEvenement, CURL_WAIT_POLLIN, 0};
+    curl_waitfd* appelant = evenementAppelant >= 0 ? &attendus[n++] : nullptr;
+    if (appelant) *appelant = {evenementAppelant, CURL_WAIT_POLLIN, 0};
+    curl_multi_poll(FMulti, attendus, n, int(delai), nullptr);
+    if (FEvenement >= 0 && (attendus[0].revents & CURL_WAIT_POLLIN)) ReinitialiserEvenement(FEvenement);
+    return appelant && (appelant->revents & CURL_WAIT_POLLIN);
+  }
+
+  // Gives the multi up; the transfer thread takes over what is left.
+  void Quitter() {
+    bool reste = false;
+    {
+      std::lock_guard<std::mutex> l(FVerrou);
+      FPilote = TypePilote::Personne;
+      reste = !FActifs.empty() || !FCommandes.empty();
+      FAReprendre = reste;
+    }
+    if (reste) FCondition.notify_one();
+  }
+
   void Boucle() {
     // Two lists that swap, so that their room serves again.
     std::vector<std::function<void()>> commandes;
-    while (!FArret) {
-      {
-        std::lock_guard<std::mutex> l(FVerrou);
-        commandes.swap(FCommandes);
+    std::unique_lock<std::mutex> l(FVerrou);
+    for (;;) {
+      FCondition.wait(
+          l, [this] { return FArret || (FPilote == TypePilote::Personne && (FAReprendre || !FCommandes.empty())); });
+      if (FArret) return;
+      FPilote = TypePilote::Fil;
+      FAReprendre = false;
+      l.unlock();
+      for (;;) {
+        Tour(commandes);
+        {
+          std::lock_guard<std::mutex> g(FVerrou);
+          if (FArret) return;
+          // Nothing runs: the multi is left to a caller that waits.
+          if (FActifs.empty() && FCommandes.empty()) {
+            FPilote = TypePilote::Personne;
+            break;
+          }
+        }
+        Sonder(-1);
       }
-      for (auto& c : commandes) c();
-      commandes.clear();
-      if (FArret) break;
-      int actifs = 0;
-      curl_multi_perform(FMulti, &actifs);
-      int restants = 0;
-      while (CURLMsg* m = curl_multi_info_read(FMulti, &restants))
-        if (m->msg == CURLMSG_DONE) Terminer(m->easy_handle, m->data.result);
-      curl_waitfd commandesPostees{FEvenement, CURL_WAIT_POLLIN, 0};
-      curl_multi_poll(FMulti, &commandesPostees, FEvenement < 0 ? 0 : 1, 1000, nullptr);
-      if (commandesPostees.revents & CURL_WAIT_POLLIN) ReinitialiserEvenement(FEvenement);
+      l.lock();
     }
   }
 
@@ -224,12 +308,61 @@ class TTransferts {
   int FEvenement = -1;  // commands posted
   std::thread FThread;
   std::mutex FVerrou;
+  std::condition_variable FCondition;  // the transfer thread's sleep
+  TypePilote FPilote = TypePilote::Personne;
+  bool FAReprendre = false;  // exchanges left by a caller
+  bool FArret = false;
   std::vector<std::function<void()>> FCommandes;
   std::unordered_map<CURL*, std::shared_ptr<EtatRequeteCurl>> FActifs;
-  bool FArret = false;
   std::mutex FVerrouReserve;
   std::vector<CURL*> FReserve;
 };
+
+bool TTransferts::Conduire(EtatRequeteCurl& e, int evenementAppelant, std::function<void()> commande) {
+  bool libre = false;
+  {
+    std::lock_guard<std::mutex> l(FVerrou);
+    libre = FPilote == TypePilote::Personne && !FArret;
+    if (libre)
+      FPilote = TypePilote::Appelant;
+    else if (commande)
+      FCommandes.push_back(std::move(commande));
+  }
+  if (!libre) {
+    // The runner watches the event.
+    if (commande) Signaler();
+    return false;
+  }
+  uint32_t notifiees = 0;
+  {
+    std::lock_guard<std::mutex> l(e.verrou);
+    notifiees = e.notifiees;
+  }
+  // The multi is given up however this ends.
+  struct TSortie {
+    TTransferts& t;
+    ~TSortie() {
+      tConduite = nullptr;
+      t.Quitter();
+    }
+  } sortie{*this};
+  tConduite = &e;
+  if (commande) commande();
+  std::vector<std::function<void()>> commandes;
+  for (;;) {
+    Tour(commandes);
+    {
+      std::lock_guard<std::mutex> l(e.verrou);
+      if (e.notifiees != notifiees) break;
+    }
+    {
+      std::lock_guard<std::mutex> l(FVerrou);
+      if (FArret || (FActifs.empty() && FCommandes.empty())) break;
+    }
+    if (Sonder(evenementAppelant)) break;
+  }
+  return true;
+}
 
 TTransferts& Transferts() {
   static TTransferts transferts;
@@ -645,7 +778,17 @@ bool ValeurEntete(const QByteArray& bloc, QByteArrayView nom, QString& valeur) {
   return false;
 }
 
-// Lets a paused exchange go on (on the transfer thread). Under verrou.
+// Puts the exchange prepared in the multi.
+std::function<void()> CommandeAjout(const std::shared_ptr<EtatRequeteCurl>& etat, CURL* easy) {
+  return [etat, easy] {
+    std::unique_lock<std::mutex> verrou(etat->verrou);
+    if (etat->easy != easy) return;  // closed or sent again meanwhile
+    verrou.unlock();
+    Transferts().Ajouter(easy, etat);
+  };
+}
+
+// Lets a paused exchange go on (on the multi's runner). Under verrou.
 void Reprendre(const std::shared_ptr<EtatRequeteCurl>& etat) {
   CURL* easy = etat->easy;
   if (!easy) return;
@@ -749,6 +892,11 @@ void TypeRequeteCurl::RecevoirCorpsEntier(bool entier) {
   FEtat->entier = entier;
 }
 
+void TypeRequeteCurl::DemarrerALaConduite(bool conduite) {
+  std::lock_guard<std::mutex> l(FEtat->verrou);
+  FEtat->demarrageParConduite = conduite;
+}
+
 bool TypeRequeteCurl::Envoyer(const QString& entetes, const QByteArray& donnees, uint64_t total) {
   if (total < static_cast<uint64_t>(donnees.size())) {
     errno = EINVAL;
@@ -789,14 +937,24 @@ bool TypeRequeteCurl::Envoyer(const QString& entetes, const QByteArray& donnees,
   CURL* easy = PreparerEchange(*etat, entetes);
   if (!easy) return false;
   etat->easy = easy;
+  etat->demarrageDiffere = etat->demarrageParConduite;
+  if (etat->demarrageDiffere) return true;
   l.unlock();
-  Transferts().Poster([etat, easy] {
-    std::unique_lock<std::mutex> verrou(etat->verrou);
-    if (etat->easy != easy) return;  // closed or sent again meanwhile
-    verrou.unlock();
-    Transferts().Ajouter(easy, etat);
-  });
+  Transferts().Poster(CommandeAjout(etat, easy));
   return true;
+}
+
+bool TypeRequeteCurl::Conduire(int evenement) {
+  std::shared_ptr<EtatRequeteCurl> etat = FEtat;
+  std::function<void()> ajout;
+  {
+    std::lock_guard<std::mutex> l(etat->verrou);
+    if (etat->demarrageDiffere) {
+      etat->demarrageDiffere = false;
+      ajout = CommandeAjout(etat, etat->easy);
+    }
+  }
+  return Transferts().Conduire(*etat, evenement, std::move(ajout));
 }
 
 bool TypeRequeteCurl::EcrireDonnees(const QByteArray& bloc) {
@@ -950,10 +1108,11 @@ void TypeRequeteCurl::Fermer() {
     }
     // The caller's body bytes are not read once this returns.
     etat->abandonne = true;
+    etat->demarrageDiffere = false;
     etat->corps.clear();
     etat->bloc.clear();
   }
-  // The closing notification comes from the transfer thread, once the
+  // The closing notification comes from the multi's runner, once the
   // library no longer runs the exchange.
   Transferts().Poster([etat] {
     TVerrouTransfert l(*etat);

@@ -2,15 +2,17 @@
 // asynchronous HTTP API: a request is configured, sent, then driven by
 // calls (receive the response, ask what is available, read, write) whose
 // completions come back as notifications to the request's status callback,
-// with the HTTP client's status codes and information bytes. One transfer
-// thread runs every request on a curl_multi (curl_multi_poll, woken by
-// an event of its own); connections are kept alive and reused between the
-// requests of the process, and so are the library's handles of exchanges
-// that never held a TLS session (reset between two).
+// with the HTTP client's status codes and information bytes. Every request
+// runs on one curl_multi (curl_multi_poll, woken by an event of its own),
+// run by a transfer thread, or by a caller that waits for its request while
+// the transfer thread has nothing to run (Conduire: no hand-off between
+// threads); connections are kept alive and reused between the requests of
+// the process, and so are the library's handles of exchanges that never
+// held a TLS session (reset between two).
 //
 //   TypeRequeteCurl r(creation);                  // host, port, verb, path...
 //   r.DefinirRappel([&](uint32_t statut, const QByteArray& info) { file.push(...); });
-//   r.DefinirReveil([&] { reveiller(); });        // after the transfer thread's
+//   r.DefinirReveil([&] { reveiller(); });        // after the runner's
 //   r.Envoyer(entetes, corps, corps.size());      // then, as notifications come:
 //   r.RecevoirReponse();  r.DonneesDisponibles();  r.LireDonnees(8192); ...
 //   r.Fermer();                                   // the last notification: handle closing
@@ -41,9 +43,10 @@
 //   gets them uncopied.
 // Failures are reported as the platform's calls do: false with the code in
 // errno, here the HTTP client's codes (12xxx) and EINVAL. A request is used
-// by one thread at a time; its callback runs on the transfer thread or on
-// the caller's, one notification at a time and in order, and its waker
-// after those of the transfer thread.
+// by one thread at a time; its callback runs on the thread that runs the
+// multi (the transfer thread or a waiting caller's) or on its caller's, one
+// notification at a time and in order, and its waker after those that the
+// multi's runner gives, unless the runner is its caller.
 #pragma once
 
 #include <QByteArray>
@@ -137,7 +140,7 @@ inline constexpr uint32_t WINHTTP_FLAG_SECURE_PROTOCOL_TLS1_3 = 0x2000;
 // body block read, a 32-bit count, a TypeResultatAsynchrone; empty otherwise).
 using TypeRappelStatutHttp = std::function<void(uint32_t statut, const QByteArray& information)>;
 // Prepares the TLS library's context (an SSL_CTX*) of a secure connection
-// before its handshake, on the transfer thread; false refuses the connection.
+// before its handshake, on the multi's runner; false refuses the connection.
 using TypePreparationTls = std::function<bool(void* contexteTls)>;
 
 // What a request is made of.
@@ -174,8 +177,8 @@ class TypeRequeteCurl {
 
   // Before Envoyer.
   void DefinirRappel(TypeRappelStatutHttp rappel);
-  // Before Envoyer: wakes the caller for the notifications given on the
-  // transfer thread, called there after them once the request's lock is
+  // Before Envoyer: wakes the caller for the notifications given by the
+  // multi's runner on another thread, called there after them once the request's lock is
   // free (so that the caller's next call does not wait for it), never once
   // the request is destroyed.
   void DefinirReveil(std::function<void()> reveil);
@@ -200,6 +203,9 @@ class TypeRequeteCurl {
   // then the send completes and the headers and every byte are there at
   // once, the last read handing the buffer over uncopied.
   void RecevoirCorpsEntier(bool entier);
+  // Before Envoyer: the exchange starts at the caller's next Conduire,
+  // rather than being handed to the transfer thread at once.
+  void DemarrerALaConduite(bool conduite);
 
   // Sends the request: the extra header lines (separated by CR LF), the
   // body bytes given with it and the body's total length (a body longer
@@ -207,6 +213,13 @@ class TypeRequeteCurl {
   // A request sent again starts a new exchange. EINVAL on a total shorter
   // than the data; ERROR_WINHTTP_INCORRECT_HANDLE_STATE once closed.
   bool Envoyer(const QString& entetes, const QByteArray& donnees, uint64_t total);
+  // For a caller about to wait: when no other thread runs the transfers,
+  // runs them on this thread (the exchange started at DemarrerALaConduite
+  // first) until the request is given a notification, the event is
+  // signalled (it stays so, for the wait) or nothing runs, the transfer
+  // thread then taking over what is left. False when another thread runs
+  // them: the exchange is handed over, its notifications come by the waker.
+  bool Conduire(int evenement);
   // Writes the next block of the body; WRITE_COMPLETE once it has gone.
   bool EcrireDonnees(const QByteArray& bloc);
   // HEADERS_AVAILABLE once the response's headers are known.

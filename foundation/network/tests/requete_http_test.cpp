@@ -3,6 +3,7 @@
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/network/url_decomposee.h"
 #include "foundation/systeme/attente_application.h"
+#include "foundation/systeme/attente_bloquante.h"
 #include "platform/dossiers/dossier_systeme.h"
 #include "testing/certificats_essai.h"
 #include "testing/origine_flot_essai.h"
@@ -20,7 +21,10 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
+#include <future>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -122,6 +126,13 @@ class RequeteHttp : public testing::Test {
     return r;
   }
 
+  // The wait of the requests to come: the application's, or a blocking one,
+  // whose thread runs its exchanges itself when no other thread does.
+  void UtiliserAttente(bool bloquante) {
+    attente_ = bloquante ? IPtr<IAttente>(new TAttenteBloquante(false))
+                         : IPtr<IAttente>(Creer<TAttenteApplicationSansFenetre>());
+  }
+
   test::TRacinesTemporaires racines_;
   test::TPkiEssai pki_;
   IPtr<IAttente> attente_ = Creer<TAttenteApplicationSansFenetre>();
@@ -198,29 +209,32 @@ TEST_F(RequeteHttp, TableDesRequetes) {
        ERROR_WINHTTP_CANNOT_CONNECT},
   };
   const TProxiesEnvironnement environnement;
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    TSessionEssai session;
-    if (c.voie != Voie::Directe) {
-      session.nomme = true;
-      session.proxy = (c.voie == Voie::Proxy ? proxy : proxyBasic).Adresse();
+  for (const bool bloquante : {false, true})
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.nom);
+      SCOPED_TRACE(bloquante ? "attente bloquante" : "attente de l'application");
+      UtiliserAttente(bloquante);
+      TSessionEssai session;
+      if (c.voie != Voie::Directe) {
+        session.nomme = true;
+        session.proxy = (c.voie == Voie::Proxy ? proxy : proxyBasic).Adresse();
+      }
+      if (c.voie == Voie::ProxyBasic) {
+        session.identifiant = u"jean"_qs;
+        session.motDePasse = u"s3cret"_qs;
+      }
+      const Resultat r = Executer(session, c.url);
+      EXPECT_EQ(r.code, c.code) << r.exception.toStdString();
+      EXPECT_EQ(r.statut, c.statut);
+      EXPECT_EQ(r.corps, c.corps);
+      EXPECT_EQ(session.debutees, 1);
+      EXPECT_EQ(session.terminees, 1);
+      if (c.code == ERROR_WINHTTP_SECURE_CERT_CN_INVALID) {
+        EXPECT_EQ(r.exception,
+                  u"Échec de la requête http (API_SEND_REQUEST - 0x00002F06)\r\nLe nom du serveur ne "
+                  u"correspond pas à son certificat"_qs);
+      }
     }
-    if (c.voie == Voie::ProxyBasic) {
-      session.identifiant = u"jean"_qs;
-      session.motDePasse = u"s3cret"_qs;
-    }
-    const Resultat r = Executer(session, c.url);
-    EXPECT_EQ(r.code, c.code) << r.exception.toStdString();
-    EXPECT_EQ(r.statut, c.statut);
-    EXPECT_EQ(r.corps, c.corps);
-    EXPECT_EQ(session.debutees, 1);
-    EXPECT_EQ(session.terminees, 1);
-    if (c.code == ERROR_WINHTTP_SECURE_CERT_CN_INVALID) {
-      EXPECT_EQ(r.exception,
-                u"Échec de la requête http (API_SEND_REQUEST - 0x00002F06)\r\nLe nom du serveur ne "
-                u"correspond pas à son certificat"_qs);
-    }
-  }
   // The proxy saw the absolute form, and the origin never saw a request
   // meant for the proxy.
   ASSERT_FALSE(proxy.Requetes().isEmpty());
@@ -247,35 +261,38 @@ TEST_F(RequeteHttp, ReponseAuDefiDuProxy) {
       {"Basic d'emblée refusé : pas de second envoi", false, u"faux"_qs, true, u"407"_qs, 1},
       {"Digest", true, u"s3cret"_qs, false, u"200"_qs, 3},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    TProxyHttpEssai proxy;
-    if (c.digest) {
-      proxy.ExigerDigest("jean", "s3cret");
-    } else {
-      proxy.ExigerBasic("jean", "s3cret");
+  for (const bool bloquante : {false, true})
+    for (const Cas& c : cas) {
+      SCOPED_TRACE(c.nom);
+      SCOPED_TRACE(bloquante ? "attente bloquante" : "attente de l'application");
+      UtiliserAttente(bloquante);
+      TProxyHttpEssai proxy;
+      if (c.digest) {
+        proxy.ExigerDigest("jean", "s3cret");
+      } else {
+        proxy.ExigerBasic("jean", "s3cret");
+      }
+      TSessionEssai session;
+      session.nomme = true;
+      session.proxy = proxy.Adresse();
+      session.identifiant = u"jean"_qs;
+      session.motDePasse = c.motDePasse;
+      session.schema = c.digest ? WINHTTP_AUTH_SCHEME_DIGEST : WINHTTP_AUTH_SCHEME_BASIC;
+      session.apresDefiSeulement = !c.preemptif;
+      const Resultat r = Executer(session, Url(origine, "/texte"));
+      EXPECT_EQ(r.exception, QString());
+      EXPECT_EQ(r.statut, c.statut);
+      EXPECT_EQ(r.corps, c.statut == u"200"_qs ? QByteArray("bonjour") : QByteArray("authentification requise"));
+      EXPECT_EQ(proxy.Requetes().size(), c.requetesProxy);
+      ASSERT_GE(session.demandes.size(), 1);
+      EXPECT_EQ(session.demandes[0].proxy, proxy.Adresse());
+      EXPECT_EQ(session.demandes[0].supportes, 0u);
+      if (session.demandes.size() > 1) {
+        const uint32_t schema = c.digest ? WINHTTP_AUTH_SCHEME_DIGEST : WINHTTP_AUTH_SCHEME_BASIC;
+        EXPECT_EQ(session.demandes[1].supportes, schema);
+        EXPECT_EQ(session.demandes[1].premier, schema);
+      }
     }
-    TSessionEssai session;
-    session.nomme = true;
-    session.proxy = proxy.Adresse();
-    session.identifiant = u"jean"_qs;
-    session.motDePasse = c.motDePasse;
-    session.schema = c.digest ? WINHTTP_AUTH_SCHEME_DIGEST : WINHTTP_AUTH_SCHEME_BASIC;
-    session.apresDefiSeulement = !c.preemptif;
-    const Resultat r = Executer(session, Url(origine, "/texte"));
-    EXPECT_EQ(r.exception, QString());
-    EXPECT_EQ(r.statut, c.statut);
-    EXPECT_EQ(r.corps, c.statut == u"200"_qs ? QByteArray("bonjour") : QByteArray("authentification requise"));
-    EXPECT_EQ(proxy.Requetes().size(), c.requetesProxy);
-    ASSERT_GE(session.demandes.size(), 1);
-    EXPECT_EQ(session.demandes[0].proxy, proxy.Adresse());
-    EXPECT_EQ(session.demandes[0].supportes, 0u);
-    if (session.demandes.size() > 1) {
-      const uint32_t schema = c.digest ? WINHTTP_AUTH_SCHEME_DIGEST : WINHTTP_AUTH_SCHEME_BASIC;
-      EXPECT_EQ(session.demandes[1].supportes, schema);
-      EXPECT_EQ(session.demandes[1].premier, schema);
-    }
-  }
 }
 
 TEST_F(RequeteHttp, ProxyHttp10SansNtlm) {
@@ -350,6 +367,123 @@ TEST_F(RequeteHttp, InterruptionEtArret) {
     EXPECT_EQ(session.terminees, 1);
   }
   RearmerApplicationTerminee();
+}
+
+// Threads that block while they wait run their exchanges themselves, one
+// thread at a time on the library, the others' exchanges going on
+// meanwhile: each request gets its own reply whoever ran it, a body written
+// in blocks hands its exchange to the transfer thread, and an interruption
+// or a total time limit ends the exchange the waiting thread runs.
+TEST_F(RequeteHttp, AttentesBloquantesSurPlusieursThreads) {
+  TServeurHttpEssai origine;
+  QByteArray moyen(300 * 1024, '\0');
+  for (qsizetype i = 0; i < moyen.size(); ++i) moyen[i] = char(i * 13);
+  origine.Route("/petit", {200, "OK", {}, "petit"});
+  origine.Route("/moyen", {200, "OK", {}, moyen});
+  origine.Route("/ecrit", {200, "OK", {}, "reçu"});
+  origine.Route("/lent", {200, "OK", {}, "tard", 5000});
+  // The exchange of a thread left in the library by another that ran it
+  // goes on on the transfer thread (interrupted after 5 s otherwise).
+  {
+    origine.Route("/rapide", {200, "OK", {}, "rapide", 200});
+    origine.Route("/retard", {200, "OK", {}, "retard", 600});
+    std::mutex verrou;
+    TRequeteHttp* retardEnCours = nullptr;
+    const auto obtenir = [&](const QString& chemin) {
+      const IPtr<IAttente> attente(new TAttenteBloquante(false));
+      TSessionEssai s;
+      TClientHttp client(&s, u"127.0.0.1"_qs, origine.Port());
+      TRequeteHttp r(&client, attente.get(), u"GET"_qs, chemin, false, false, u"HTTP/1.1"_qs);
+      const bool retard = chemin == u"/retard"_qs;
+      const auto publier = [&](TRequeteHttp* requete) {
+        const std::lock_guard<std::mutex> l(verrou);
+        if (retard) retardEnCours = requete;
+      };
+      publier(&r);
+      QByteArray resultat;
+      try {
+        r.Executer();
+        resultat = r.FReponse;
+      } catch (const Exception& e) {
+        resultat = e.Message().toUtf8();
+      }
+      publier(nullptr);
+      return resultat;
+    };
+    std::future<QByteArray> rapide = std::async(std::launch::async, obtenir, u"/rapide"_qs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::future<QByteArray> retard = std::async(std::launch::async, obtenir, u"/retard"_qs);
+    EXPECT_EQ(rapide.get(), "rapide");
+    if (retard.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "échange laissé sans thread";
+      const std::lock_guard<std::mutex> l(verrou);
+      if (retardEnCours) retardEnCours->Interrompre();
+    }
+    EXPECT_EQ(retard.get(), "retard");
+  }
+
+  constexpr int kThreads = 4;
+  constexpr int kTours = 30;
+  std::atomic<int> echecs{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      const IPtr<IAttente> attente(new TAttenteBloquante(false));
+      TSessionEssai session;
+      TClientHttp client(&session, u"127.0.0.1"_qs, origine.Port());
+      for (int i = 0; i < kTours; ++i) {
+        const int genre = (t + i) % 3;
+        const QString chemin = genre == 0 ? u"/petit"_qs : genre == 1 ? u"/moyen"_qs : u"/ecrit"_qs;
+        TRequeteHttp r(&client, attente.get(), genre == 2 ? u"PUT"_qs : u"GET"_qs, chemin, false, false,
+                       u"HTTP/1.1"_qs);
+        try {
+          if (genre == 2) {
+            r.Executer({}, {}, true, 10, [](uint32_t ecrits) { return QByteArray(ecrits == 0 ? "01234" : "56789"); });
+          } else {
+            r.Executer();
+          }
+        } catch (const Exception&) {
+          ++echecs;
+          continue;
+        }
+        if (r.FReponse != (genre == 0 ? QByteArray("petit") : genre == 1 ? moyen : QByteArray("reçu"))) ++echecs;
+      }
+    });
+  }
+
+  UtiliserAttente(true);
+  std::thread autre;
+  TSessionEssai session;
+  QElapsedTimer chrono;
+  chrono.start();
+  Resultat r = Executer(session, Url(origine, "/lent"), u"GET"_qs, {}, {}, [&](TRequeteHttp& requete) {
+    autre = std::thread([&requete] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      requete.Interrompre();
+    });
+  });
+  autre.join();
+  EXPECT_EQ(r.exception, u"La requête HTTP a été interrompue."_qs);
+  EXPECT_LT(chrono.elapsed(), 3000);
+
+  test::TOrigineFlotEssai flot({100, true, 200});
+  chrono.restart();
+  r = Executer(session, u"http://127.0.0.1:%1/"_qs.arg(flot.Port()), u"GET"_qs, {}, {},
+               [](TRequeteHttp& requete) { requete.AffecterDelaiTotal(1000); });
+  EXPECT_EQ(r.code, ERROR_WINHTTP_TIMEOUT) << r.exception.toStdString();
+  EXPECT_GE(chrono.elapsed(), 900);
+  EXPECT_LT(chrono.elapsed(), 4000);
+
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(echecs, 0);
+  int ecrits = 0;
+  for (const auto& requete : origine.Requetes()) {
+    if (requete.Verbe() != "PUT") continue;
+    ++ecrits;
+    EXPECT_EQ(requete.corps, "0123456789");
+  }
+  EXPECT_EQ(ecrits, kThreads * kTours / 3);
+  EXPECT_EQ(session.terminees, 2);
 }
 
 TEST_F(RequeteHttp, EntetesEtCorpsEnvoyes) {
