@@ -27,7 +27,9 @@
 #include <bit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <typeinfo>
 #include <utility>
 
 namespace orvane {
@@ -138,6 +140,12 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   }
   virtual void ApresModificationArticle(Cardinal /*numero*/, const T& /*article*/) {}
   virtual bool EstArticleCochable(const T& /*article*/) { return true; }
+  // True when EstArticleCochable, AvecCocheArticle and
+  // GetEtatCocheInitialArticle give every article the same answer (they do
+  // not read it): a walk over many articles (checking all) then asks them
+  // once. So are this class's own answers; a descendant answers false
+  // unless it overrides this too.
+  virtual bool QuestionsArticleConstantes() const { return typeid(*this) == typeid(TContenuSelecAff); }
 
   // The deletion request of the articles; message names the deletion.
   virtual bool PeutSupprimerArticles(TListeSelec* liste, const std::vector<Cardinal>& /*numeros*/, QString& message) {
@@ -442,6 +450,36 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   void DecocherIncompatibles(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat);
   void FusionnerNumeros(TListeSelec* liste, const std::vector<Cardinal>& numeros, TypeEnsemble<Cardinal>& ensemble,
                         bool modifie, bool parUtilisateur);
+  // The per-article questions of one walk: asked of each article, or of
+  // the first one alone when the content declares them constant.
+  class TQuestionsArticle {
+   public:
+    TQuestionsArticle(TContenuSelecAff& contenu, TListeSelec* liste)
+        : FContenu(contenu), FListe(liste), FConstantes(contenu.QuestionsArticleConstantes()) {}
+    TypeEtatCoche EtatInitial(const T& article) {
+      return Reponse(FEtatInitial, [&] { return FContenu.GetEtatCocheInitialArticle(FListe, article); });
+    }
+    bool Cochable(const T& article) {
+      return Reponse(FCochable, [&] { return FContenu.EstArticleCochable(article); });
+    }
+    bool AvecCoche(const T& article) {
+      return Reponse(FAvecCoche, [&] { return FContenu.AvecCocheArticle(article); });
+    }
+
+   private:
+    template <class V, class F>
+    V Reponse(std::optional<V>& connue, F question) {
+      if (!FConstantes) return question();
+      if (!connue) connue = question();
+      return *connue;
+    }
+    TContenuSelecAff& FContenu;
+    TListeSelec* FListe;
+    bool FConstantes;
+    std::optional<TypeEtatCoche> FEtatInitial;
+    std::optional<bool> FCochable;
+    std::optional<bool> FAvecCoche;
+  };
   static constexpr size_t kBlocArticles = 256;
   // Asks for the record's memory (null: nothing). The records lie
   // scattered: a walk asks for a block of them in a tight loop, whose
@@ -561,18 +599,18 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   static constexpr uint8_t kCochable = 0x02;
   static constexpr uint8_t kMemeGenre = 0x04;
   static constexpr uint8_t kAvecCoche = 0x08;
-  uint8_t Genre(Cardinal numero, const T& article, const T*& precedent) {
-    if (!PasseFiltre(numero) || !EstArticleCochable(article)) return kGenreLu;
+  uint8_t Genre(Cardinal numero, const T& article, const T*& precedent, TQuestionsArticle& questions) {
+    if (!PasseFiltre(numero) || !questions.Cochable(article)) return kGenreLu;
     uint8_t genre = kGenreLu | kCochable;
     if (FMethodeComparaison) {
       if (precedent && FMethodeComparaison(article, *precedent)) genre |= kMemeGenre;
-      if (AvecCocheArticle(article)) genre |= kAvecCoche;
+      if (questions.AvecCoche(article)) genre |= kAvecCoche;
     }
     precedent = &article;
     return genre;
   }
   // The same of the articles in that order, each record read once.
-  std::vector<uint16_t> GenresDans(const std::vector<Cardinal>& ordre);
+  std::vector<uint16_t> GenresDans(TListeSelec* liste, const std::vector<Cardinal>& ordre);
 };
 
 // ---- Check states
@@ -899,6 +937,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   const bool sansCoches = FNumerosCoches.IsEmpty();
   TypeEtatsCoche initiaux = 0;
   const T* precedent = nullptr;
+  TQuestionsArticle questions(*this, liste);
   std::vector<const T*> articles;
   for (size_t p = 0; p < numeros.size() && (etatsUtiles || genresUtiles); ++p) {
     if (p % kBlocArticles == 0) {
@@ -917,7 +956,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
     uint16_t lue = 0;
     if (etatsUtiles) {
       const bool cumul = EstCumul(n, *article);
-      const TypeEtatCoche etat = cumul ? EtatCumul(liste, n, false) : GetEtatCocheInitialArticle(liste, *article);
+      const TypeEtatCoche etat = cumul ? EtatCumul(liste, n, false) : questions.EtatInitial(*article);
       lue = uint16_t(kLue | (cumul ? kCumul : 0) | etat);
       initiaux |= EtatCoche(etat);
       etatsUtiles = std::popcount(initiaux) <= 1;
@@ -928,7 +967,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
       if ((lue & kLue) != 0 ? (lue & kCumul) != 0 : EstCumul(n, *article))
         genresUtiles = false;
       else
-        lue |= uint16_t(Genre(n, *article, precedent) << kDecalageGenre);
+        lue |= uint16_t(Genre(n, *article, precedent, questions) << kDecalageGenre);
     }
     if (lue == 0) continue;
     FLuesEnOrdre[p] = lue;
@@ -1017,7 +1056,7 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       // Read with the initial states in line order; else read now in this order.
       if (!enOrdre ||
           std::any_of(lues.begin(), lues.end(), [](uint16_t l) { return ((l >> kDecalageGenre) & kGenreLu) == 0; }))
-        lues = GenresDans(ordre);
+        lues = GenresDans(liste, ordre);
       // In line order, each visible article comes once.
       const std::vector<Cardinal> coches = CocherDansLOrdre(liste, ordre, lues, enOrdre);
       std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
@@ -1051,16 +1090,17 @@ std::vector<Cardinal> TContenuSelecAff<T>::TrierSelonLignes(std::vector<Cardinal
 }
 
 template <class T>
-std::vector<uint16_t> TContenuSelecAff<T>::GenresDans(const std::vector<Cardinal>& ordre) {
+std::vector<uint16_t> TContenuSelecAff<T>::GenresDans(TListeSelec* liste, const std::vector<Cardinal>& ordre) {
   std::vector<uint16_t> genres(ordre.size(), 0);
   std::vector<const T*> articles;
   ArticlesEnPlace(ordre, articles);
   const T* precedent = nullptr;
+  TQuestionsArticle questions(*this, liste);
   for (size_t debut = 0; debut < ordre.size(); debut += kBlocArticles) {
     const size_t fin = std::min(ordre.size(), debut + kBlocArticles);
     for (size_t i = debut; i < fin; ++i) Precharger(articles[i]);
     for (size_t i = debut; i < fin; ++i)
-      if (articles[i]) genres[i] = uint16_t(Genre(ordre[i], *articles[i], precedent) << kDecalageGenre);
+      if (articles[i]) genres[i] = uint16_t(Genre(ordre[i], *articles[i], precedent, questions) << kDecalageGenre);
   }
   return genres;
 }
