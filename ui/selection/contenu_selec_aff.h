@@ -24,6 +24,7 @@
 #include "ui/selection/liste_selec.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 #include <memory>
@@ -71,8 +72,12 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   void SetReferencesSelectionInitiale(const TypeEnsemble<Cardinal>& references) {
     FReferencesSelectionInitiale = references;
   }
-  // Two lines that it refuses are never checked together.
-  void SetMethodeComparaison(TypeMethodeComparaisonContenuLignes methode) { FMethodeComparaison = std::move(methode); }
+  // Two lines that it refuses are never checked together. champsLus: the
+  // names of the record's fields that the method reads, so that a walk over
+  // many articles asks the memory for those alone ahead (while the
+  // content's per-article questions are constant); none, or a name the
+  // table does not know: the whole record.
+  void SetMethodeComparaison(TypeMethodeComparaisonContenuLignes methode, const QStringList& champsLus = {});
 
   // --- The typed operations of a descendant, in slot order ---
   virtual QString GetHintBoutonCumulArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/,
@@ -465,6 +470,7 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
     bool AvecCoche(const T& article) {
       return Reponse(FAvecCoche, [&] { return FContenu.AvecCocheArticle(article); });
     }
+    bool Constantes() const { return FConstantes; }
 
    private:
     template <class V, class F>
@@ -481,13 +487,23 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
     std::optional<bool> FAvecCoche;
   };
   static constexpr size_t kBlocArticles = 256;
-  // Asks for the record's memory (null: nothing). The records lie
-  // scattered: a walk asks for a block of them in a tight loop, whose
-  // requests overlap, before it reads them.
-  static void Precharger(const T* article) {
+  // Asks for the memory of the record at those offsets, a cache line each
+  // (null: nothing). The records lie scattered: a walk asks for a block of
+  // them in a tight loop, whose requests overlap, before it reads them.
+  static void Precharger(const T* article, std::span<const uint32_t> octets) {
     if (article)
-      for (size_t octet = 0; octet < sizeof(T); octet += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(article) + octet);
+      for (const uint32_t octet : octets) __builtin_prefetch(reinterpret_cast<const char*>(article) + octet);
+  }
+  // The offsets a walk asks for: those of the fields the comparison method
+  // reads while the per-article questions are constant, else the whole record.
+  std::span<const uint32_t> OctetsLus(const TQuestionsArticle& questions) const {
+    static constexpr auto kEnregistrement = [] {
+      std::array<uint32_t, (sizeof(T) + 63) / 64> octets{};
+      for (size_t i = 0; i < octets.size(); ++i) octets[i] = uint32_t(i * 64);
+      return octets;
+    }();
+    if (!FOctetsComparaison.empty() && questions.Constantes()) return FOctetsComparaison;
+    return kEnregistrement;
   }
   // The articles in place of the numbers (null: absent), looked up in one
   // tight walk whose lookups overlap. The first lookup settles the table's
@@ -541,6 +557,9 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   bool FCompterReferences = true;
   std::unique_ptr<TEditeurSelecXi<T>> FEditeur;
   TypeMethodeComparaisonContenuLignes FMethodeComparaison;
+  // A byte of each cache line of the fields the method reads, from the
+  // record's start; empty: unknown.
+  std::vector<uint32_t> FOctetsComparaison;
   bool FRestaurerParReferences = false;
   // The articles the table's selectable filter rejects, at the last fill or change of marks.
   TypeEnsemble<Cardinal> FNonSelectionnables;
@@ -612,6 +631,35 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   // The same of the articles in that order, each record read once.
   std::vector<uint16_t> GenresDans(TListeSelec* liste, const std::vector<Cardinal>& ordre);
 };
+
+template <class T>
+void TContenuSelecAff<T>::SetMethodeComparaison(TypeMethodeComparaisonContenuLignes methode,
+                                                const QStringList& champsLus) {
+  FMethodeComparaison = std::move(methode);
+  FOctetsComparaison.clear();
+  if (champsLus.isEmpty()) return;
+  const TInfosChamps* champs = GetXiConst()->InfosChamps();
+  std::vector<uint32_t> octets;
+  for (const QString& nom : champsLus) {
+    const TInfoChamp* champ = TInfosChamps::GetInfoChamp(champs, nom);
+    if (!champ || champ->Offset() < 0 || champ->Size() <= 0 || size_t(champ->Offset() + champ->Size()) > sizeof(T))
+      return;
+    // Each line the field spans: from its first byte by lines, and its
+    // last, unless the record's alignment keeps it within one line.
+    const auto debut = uint32_t(champ->Offset());
+    const auto taille = uint32_t(champ->Size());
+    constexpr uint32_t kAlignement = std::min<uint32_t>(alignof(T), 64);
+    if (debut % kAlignement + taille <= kAlignement) {
+      octets.push_back(debut);
+      continue;
+    }
+    for (uint32_t octet = debut; octet < debut + taille - 1; octet += 64) octets.push_back(octet);
+    octets.push_back(debut + taille - 1);
+  }
+  std::sort(octets.begin(), octets.end());
+  octets.erase(std::unique(octets.begin(), octets.end()), octets.end());
+  FOctetsComparaison = std::move(octets);
+}
 
 // ---- Check states
 
@@ -938,11 +986,12 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   TypeEtatsCoche initiaux = 0;
   const T* precedent = nullptr;
   TQuestionsArticle questions(*this, liste);
+  const std::span<const uint32_t> octets = OctetsLus(questions);
   std::vector<const T*> articles;
   for (size_t p = 0; p < numeros.size() && (etatsUtiles || genresUtiles); ++p) {
     if (p % kBlocArticles == 0) {
       ArticlesEnPlace(std::span(numeros).subspan(p, std::min(kBlocArticles, numeros.size() - p)), articles);
-      for (const T* article : articles) Precharger(article);
+      for (const T* article : articles) Precharger(article, octets);
     }
     const Cardinal n = numeros[p];
     const T* article = articles[p % kBlocArticles];
@@ -1096,9 +1145,10 @@ std::vector<uint16_t> TContenuSelecAff<T>::GenresDans(TListeSelec* liste, const 
   ArticlesEnPlace(ordre, articles);
   const T* precedent = nullptr;
   TQuestionsArticle questions(*this, liste);
+  const std::span<const uint32_t> octets = OctetsLus(questions);
   for (size_t debut = 0; debut < ordre.size(); debut += kBlocArticles) {
     const size_t fin = std::min(ordre.size(), debut + kBlocArticles);
-    for (size_t i = debut; i < fin; ++i) Precharger(articles[i]);
+    for (size_t i = debut; i < fin; ++i) Precharger(articles[i], octets);
     for (size_t i = debut; i < fin; ++i)
       if (articles[i]) genres[i] = uint16_t(Genre(ordre[i], *articles[i], precedent, questions) << kDecalageGenre);
   }

@@ -583,17 +583,21 @@ TEST(ContenuSelecAffGenres, ToutCocherSansCochesAvantCommeLeParcoursSimple) {
   }
 }
 
-// A content whose per-row questions are constant (asked once per walk):
-// random lists, with references or not, every row checked at first or
-// none, every row checkable or none, some checked by the user beforehand;
-// check-all and uncheck-all leave the same lines and marks as the plain
-// walk.
+// A content whose per-row questions are constant (asked once per walk),
+// with or without the fields its method reads (a field the table does not
+// know, or none, meaning the whole record): random lists, with references
+// or not, every row checked at first or none, every row checkable or none,
+// some checked by the user beforehand; check-all and uncheck-all leave the
+// same lines and marks as the plain walk.
 TEST(ContenuSelecAffGenres, ToutCocherAvecQuestionsConstantesCommeLeParcoursSimple) {
+  const std::array<QStringList, 4> champsLus{QStringList{}, QStringList{u"Tag"_qs},
+                                             QStringList{u"Caption"_qs, u"tag"_qs}, QStringList{u"Inconnu"_qs}};
   std::mt19937 alea(47);
   for (int32_t essai = 0; essai < 160; ++essai) {
     SCOPED_TRACE(essai);
     TContenuGenres contenu(alea() % 2 == 0, true);
-    contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
+    contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; },
+                                  champsLus[alea() % champsLus.size()]);
     const int32_t nombre = 1 + int32_t(alea() % 40);
     const bool coches = alea() % 3 == 0;
     const bool cochables = alea() % 5 != 0;
