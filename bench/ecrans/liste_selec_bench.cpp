@@ -29,8 +29,9 @@
 // Then checking all the lines of a content over a typed table, 10^5 rows
 // of 10^3 kinds, with a comparison method that lets only rows of one kind
 // be checked together (GetLignesACocher: in the sort order each row
-// unchecks those of another kind, so the last kind stays), beside the
-// same rows as a hand-written list holds them (the records in the order
+// unchecks those of another kind, so the last kind stays; the content
+// names the field the method reads, the one the anchor reads), beside
+// the same rows as a hand-written list holds them (the records in the order
 // they were added, a line's record found through an index) whose kinds
 // are read line by line into (line, kind) keys, one std::stable_sort of
 // the keys and a linear walk that keeps the rows of the last kind met,
@@ -417,7 +418,8 @@ void BM_ToutCocherParGenre(benchmark::State& etat) {
   std::vector<int32_t> parLigne(kLignes);
   for (int32_t l = 0; l < kLignes; ++l) parLigne[size_t(l)] = int32_t(table->LigneEnNumero(l)) - 1;
   TContenuSelecAff<TypeTreeNode> contenu(table);
-  contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; });
+  contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; },
+                                {u"Tag"_qs});
   TListeSelec liste(nullptr, nullptr);
   liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
   std::vector<uint8_t> etats(kLignes, 0);

@@ -24,10 +24,13 @@
 #include "ui/selection/liste_selec.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
+#include <typeinfo>
 #include <utility>
 
 namespace orvane {
@@ -69,8 +72,12 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   void SetReferencesSelectionInitiale(const TypeEnsemble<Cardinal>& references) {
     FReferencesSelectionInitiale = references;
   }
-  // Two lines that it refuses are never checked together.
-  void SetMethodeComparaison(TypeMethodeComparaisonContenuLignes methode) { FMethodeComparaison = std::move(methode); }
+  // Two lines that it refuses are never checked together. champsLus: the
+  // names of the record's fields that the method reads, so that a walk over
+  // many articles asks the memory for those alone ahead (while the
+  // content's per-article questions are constant); none, or a name the
+  // table does not know: the whole record.
+  void SetMethodeComparaison(TypeMethodeComparaisonContenuLignes methode, const QStringList& champsLus = {});
 
   // --- The typed operations of a descendant, in slot order ---
   virtual QString GetHintBoutonCumulArticle(TListeSelec* /*liste*/, Cardinal /*numero*/, const T& /*article*/,
@@ -138,6 +145,12 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   }
   virtual void ApresModificationArticle(Cardinal /*numero*/, const T& /*article*/) {}
   virtual bool EstArticleCochable(const T& /*article*/) { return true; }
+  // True when EstArticleCochable, AvecCocheArticle and
+  // GetEtatCocheInitialArticle give every article the same answer (they do
+  // not read it): a walk over many articles (checking all) then asks them
+  // once. So are this class's own answers; a descendant answers false
+  // unless it overrides this too.
+  virtual bool QuestionsArticleConstantes() const { return typeid(*this) == typeid(TContenuSelecAff); }
 
   // The deletion request of the articles; message names the deletion.
   virtual bool PeutSupprimerArticles(TListeSelec* liste, const std::vector<Cardinal>& /*numeros*/, QString& message) {
@@ -442,14 +455,55 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   void DecocherIncompatibles(TListeSelec* liste, Cardinal numero, TypeEtatCoche etat);
   void FusionnerNumeros(TListeSelec* liste, const std::vector<Cardinal>& numeros, TypeEnsemble<Cardinal>& ensemble,
                         bool modifie, bool parUtilisateur);
+  // The per-article questions of one walk: asked of each article, or of
+  // the first one alone when the content declares them constant.
+  class TQuestionsArticle {
+   public:
+    TQuestionsArticle(TContenuSelecAff& contenu, TListeSelec* liste)
+        : FContenu(contenu), FListe(liste), FConstantes(contenu.QuestionsArticleConstantes()) {}
+    TypeEtatCoche EtatInitial(const T& article) {
+      return Reponse(FEtatInitial, [&] { return FContenu.GetEtatCocheInitialArticle(FListe, article); });
+    }
+    bool Cochable(const T& article) {
+      return Reponse(FCochable, [&] { return FContenu.EstArticleCochable(article); });
+    }
+    bool AvecCoche(const T& article) {
+      return Reponse(FAvecCoche, [&] { return FContenu.AvecCocheArticle(article); });
+    }
+    bool Constantes() const { return FConstantes; }
+
+   private:
+    template <class V, class F>
+    V Reponse(std::optional<V>& connue, F question) {
+      if (!FConstantes) return question();
+      if (!connue) connue = question();
+      return *connue;
+    }
+    TContenuSelecAff& FContenu;
+    TListeSelec* FListe;
+    bool FConstantes;
+    std::optional<TypeEtatCoche> FEtatInitial;
+    std::optional<bool> FCochable;
+    std::optional<bool> FAvecCoche;
+  };
   static constexpr size_t kBlocArticles = 256;
-  // Asks for the record's memory (null: nothing). The records lie
-  // scattered: a walk asks for a block of them in a tight loop, whose
-  // requests overlap, before it reads them.
-  static void Precharger(const T* article) {
+  // Asks for the memory of the record at those offsets, a cache line each
+  // (null: nothing). The records lie scattered: a walk asks for a block of
+  // them in a tight loop, whose requests overlap, before it reads them.
+  static void Precharger(const T* article, std::span<const uint32_t> octets) {
     if (article)
-      for (size_t octet = 0; octet < sizeof(T); octet += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(article) + octet);
+      for (const uint32_t octet : octets) __builtin_prefetch(reinterpret_cast<const char*>(article) + octet);
+  }
+  // The offsets a walk asks for: those of the fields the comparison method
+  // reads while the per-article questions are constant, else the whole record.
+  std::span<const uint32_t> OctetsLus(const TQuestionsArticle& questions) const {
+    static constexpr auto kEnregistrement = [] {
+      std::array<uint32_t, (sizeof(T) + 63) / 64> octets{};
+      for (size_t i = 0; i < octets.size(); ++i) octets[i] = uint32_t(i * 64);
+      return octets;
+    }();
+    if (!FOctetsComparaison.empty() && questions.Constantes()) return FOctetsComparaison;
+    return kEnregistrement;
   }
   // The articles in place of the numbers (null: absent), looked up in one
   // tight walk whose lookups overlap. The first lookup settles the table's
@@ -503,6 +557,9 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   bool FCompterReferences = true;
   std::unique_ptr<TEditeurSelecXi<T>> FEditeur;
   TypeMethodeComparaisonContenuLignes FMethodeComparaison;
+  // A byte of each cache line of the fields the method reads, from the
+  // record's start; empty: unknown.
+  std::vector<uint32_t> FOctetsComparaison;
   bool FRestaurerParReferences = false;
   // The articles the table's selectable filter rejects, at the last fill or change of marks.
   TypeEnsemble<Cardinal> FNonSelectionnables;
@@ -561,19 +618,48 @@ class TContenuSelecAff : public TContenuSelec, public IEditableSelecXi<T> {
   static constexpr uint8_t kCochable = 0x02;
   static constexpr uint8_t kMemeGenre = 0x04;
   static constexpr uint8_t kAvecCoche = 0x08;
-  uint8_t Genre(Cardinal numero, const T& article, const T*& precedent) {
-    if (!PasseFiltre(numero) || !EstArticleCochable(article)) return kGenreLu;
+  uint8_t Genre(Cardinal numero, const T& article, const T*& precedent, TQuestionsArticle& questions) {
+    if (!PasseFiltre(numero) || !questions.Cochable(article)) return kGenreLu;
     uint8_t genre = kGenreLu | kCochable;
     if (FMethodeComparaison) {
       if (precedent && FMethodeComparaison(article, *precedent)) genre |= kMemeGenre;
-      if (AvecCocheArticle(article)) genre |= kAvecCoche;
+      if (questions.AvecCoche(article)) genre |= kAvecCoche;
     }
     precedent = &article;
     return genre;
   }
   // The same of the articles in that order, each record read once.
-  std::vector<uint16_t> GenresDans(const std::vector<Cardinal>& ordre);
+  std::vector<uint16_t> GenresDans(TListeSelec* liste, const std::vector<Cardinal>& ordre);
 };
+
+template <class T>
+void TContenuSelecAff<T>::SetMethodeComparaison(TypeMethodeComparaisonContenuLignes methode,
+                                                const QStringList& champsLus) {
+  FMethodeComparaison = std::move(methode);
+  FOctetsComparaison.clear();
+  if (champsLus.isEmpty()) return;
+  const TInfosChamps* champs = GetXiConst()->InfosChamps();
+  std::vector<uint32_t> octets;
+  for (const QString& nom : champsLus) {
+    const TInfoChamp* champ = TInfosChamps::GetInfoChamp(champs, nom);
+    if (!champ || champ->Offset() < 0 || champ->Size() <= 0 || size_t(champ->Offset() + champ->Size()) > sizeof(T))
+      return;
+    // Each line the field spans: from its first byte by lines, and its
+    // last, unless the record's alignment keeps it within one line.
+    const auto debut = uint32_t(champ->Offset());
+    const auto taille = uint32_t(champ->Size());
+    constexpr uint32_t kAlignement = std::min<uint32_t>(alignof(T), 64);
+    if (debut % kAlignement + taille <= kAlignement) {
+      octets.push_back(debut);
+      continue;
+    }
+    for (uint32_t octet = debut; octet < debut + taille - 1; octet += 64) octets.push_back(octet);
+    octets.push_back(debut + taille - 1);
+  }
+  std::sort(octets.begin(), octets.end());
+  octets.erase(std::unique(octets.begin(), octets.end()), octets.end());
+  FOctetsComparaison = std::move(octets);
+}
 
 // ---- Check states
 
@@ -899,11 +985,13 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
   const bool sansCoches = FNumerosCoches.IsEmpty();
   TypeEtatsCoche initiaux = 0;
   const T* precedent = nullptr;
+  TQuestionsArticle questions(*this, liste);
+  const std::span<const uint32_t> octets = OctetsLus(questions);
   std::vector<const T*> articles;
   for (size_t p = 0; p < numeros.size() && (etatsUtiles || genresUtiles); ++p) {
     if (p % kBlocArticles == 0) {
       ArticlesEnPlace(std::span(numeros).subspan(p, std::min(kBlocArticles, numeros.size() - p)), articles);
-      for (const T* article : articles) Precharger(article);
+      for (const T* article : articles) Precharger(article, octets);
     }
     const Cardinal n = numeros[p];
     const T* article = articles[p % kBlocArticles];
@@ -917,7 +1005,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
     uint16_t lue = 0;
     if (etatsUtiles) {
       const bool cumul = EstCumul(n, *article);
-      const TypeEtatCoche etat = cumul ? EtatCumul(liste, n, false) : GetEtatCocheInitialArticle(liste, *article);
+      const TypeEtatCoche etat = cumul ? EtatCumul(liste, n, false) : questions.EtatInitial(*article);
       lue = uint16_t(kLue | (cumul ? kCumul : 0) | etat);
       initiaux |= EtatCoche(etat);
       etatsUtiles = std::popcount(initiaux) <= 1;
@@ -928,7 +1016,7 @@ bool TContenuSelecAff<T>::GetLignesACocher(TListeSelec* liste, uint8_t etatGener
       if ((lue & kLue) != 0 ? (lue & kCumul) != 0 : EstCumul(n, *article))
         genresUtiles = false;
       else
-        lue |= uint16_t(Genre(n, *article, precedent) << kDecalageGenre);
+        lue |= uint16_t(Genre(n, *article, precedent, questions) << kDecalageGenre);
     }
     if (lue == 0) continue;
     FLuesEnOrdre[p] = lue;
@@ -1017,7 +1105,7 @@ bool TContenuSelecAff<T>::AppliquerCocheGenerale(TListeSelec* liste, uint8_t mod
       // Read with the initial states in line order; else read now in this order.
       if (!enOrdre ||
           std::any_of(lues.begin(), lues.end(), [](uint16_t l) { return ((l >> kDecalageGenre) & kGenreLu) == 0; }))
-        lues = GenresDans(ordre);
+        lues = GenresDans(liste, ordre);
       // In line order, each visible article comes once.
       const std::vector<Cardinal> coches = CocherDansLOrdre(liste, ordre, lues, enOrdre);
       std::erase_if(resultat, [this](Cardinal n) { return !FNumerosCoches.Contains(n); });
@@ -1051,16 +1139,18 @@ std::vector<Cardinal> TContenuSelecAff<T>::TrierSelonLignes(std::vector<Cardinal
 }
 
 template <class T>
-std::vector<uint16_t> TContenuSelecAff<T>::GenresDans(const std::vector<Cardinal>& ordre) {
+std::vector<uint16_t> TContenuSelecAff<T>::GenresDans(TListeSelec* liste, const std::vector<Cardinal>& ordre) {
   std::vector<uint16_t> genres(ordre.size(), 0);
   std::vector<const T*> articles;
   ArticlesEnPlace(ordre, articles);
   const T* precedent = nullptr;
+  TQuestionsArticle questions(*this, liste);
+  const std::span<const uint32_t> octets = OctetsLus(questions);
   for (size_t debut = 0; debut < ordre.size(); debut += kBlocArticles) {
     const size_t fin = std::min(ordre.size(), debut + kBlocArticles);
-    for (size_t i = debut; i < fin; ++i) Precharger(articles[i]);
+    for (size_t i = debut; i < fin; ++i) Precharger(articles[i], octets);
     for (size_t i = debut; i < fin; ++i)
-      if (articles[i]) genres[i] = uint16_t(Genre(ordre[i], *articles[i], precedent) << kDecalageGenre);
+      if (articles[i]) genres[i] = uint16_t(Genre(ordre[i], *articles[i], precedent, questions) << kDecalageGenre);
   }
   return genres;
 }

@@ -393,14 +393,18 @@ TEST(ContenuSelecAffGroupes, LaCocheDUnGroupeSePropage) {
 }
 
 // Rows of kinds (Tag) and objects (NumeroData), some starting checked
-// (Checked), some that cannot be checked (Enabled false).
+// (Checked), some that cannot be checked (Enabled false). Constant: every
+// row is given the same Checked and Enabled, and the content says so.
 class TContenuGenres : public TContenuSelecAff<TypeTreeNode> {
  public:
-  explicit TContenuGenres(bool avecReferences) : TContenuSelecAff(new TTableFamilles(avecReferences)) {}
+  explicit TContenuGenres(bool avecReferences, bool constantes = false)
+      : TContenuSelecAff(new TTableFamilles(avecReferences)), Constantes(constantes) {}
   TypeEtatCoche GetEtatCocheInitialArticle(TListeSelec*, const TypeTreeNode& n) override {
     return n.Checked ? cEtatCoche : cEtatDecoche;
   }
   bool EstArticleCochable(const TypeTreeNode& n) override { return n.Enabled; }
+  bool QuestionsArticleConstantes() const override { return Constantes; }
+  bool Constantes;
 };
 
 // Check-all with a comparison method, written plainly over ordered sets:
@@ -495,6 +499,18 @@ void Lier(TContenuGenres& contenu, const std::vector<TypeTreeNode>& noeuds, TLis
   liste.SetContenu(&contenu, OptionSelec(cSelecAvecCheck));
 }
 
+// Check-all (etat as GetLignesACocher takes it, decocher: it unchecks)
+// leaves the lines and marks of the plain walk.
+void VerifierCommeLeParcoursSimple(TContenuGenres& contenu, TListeSelec& liste, uint8_t etat, bool decocher) {
+  const TypeCocheAttendue attendue = CocherToutSimplement(contenu, decocher ? 0 : 1);
+  std::vector<int32_t> lignes;
+  EXPECT_TRUE(contenu.GetLignesACocher(&liste, etat, lignes));
+  EXPECT_EQ(lignes, attendue.Lignes);
+  EXPECT_EQ(contenu.NumerosCoches().Items(), std::vector<Cardinal>(attendue.Coches.begin(), attendue.Coches.end()));
+  EXPECT_EQ(contenu.NumerosDecoches().Items(),
+            std::vector<Cardinal>(attendue.Decoches.begin(), attendue.Decoches.end()));
+}
+
 // Random lists of up to 30 rows in up to 4 kinds, rows sharing objects
 // (references) or not, some checked at first or by the user beforehand, or
 // none: check-all (and uncheck-all) leave the same lines and marks as the
@@ -534,14 +550,7 @@ TEST(ContenuSelecAffGenres, ToutCocherCommeLeParcoursSimple) {
       tousCoches = tousCoches && contenu.TableAff()->LireArticle(n).Checked;
     }
     if (etat == 0 && !tousDecoches) continue;
-    const bool decocher = etat == 1 || (etat == 2 && tousCoches);
-    const TypeCocheAttendue attendue = CocherToutSimplement(contenu, decocher ? 0 : 1);
-    std::vector<int32_t> lignes;
-    EXPECT_TRUE(contenu.GetLignesACocher(&liste, etat, lignes));
-    EXPECT_EQ(lignes, attendue.Lignes);
-    EXPECT_EQ(contenu.NumerosCoches().Items(), std::vector<Cardinal>(attendue.Coches.begin(), attendue.Coches.end()));
-    EXPECT_EQ(contenu.NumerosDecoches().Items(),
-              std::vector<Cardinal>(attendue.Decoches.begin(), attendue.Decoches.end()));
+    VerifierCommeLeParcoursSimple(contenu, liste, etat, etat == 1 || (etat == 2 && tousCoches));
   }
 }
 
@@ -570,13 +579,43 @@ TEST(ContenuSelecAffGenres, ToutCocherSansCochesAvantCommeLeParcoursSimple) {
     Lier(contenu, noeuds, liste);
     for (int32_t l = 0; l < nombre; ++l)
       if (liste.GetEtatCoche(l) == cEtatCoche) liste.BasculerCoche(l, 0);
-    const TypeCocheAttendue attendue = CocherToutSimplement(contenu, 1);
-    std::vector<int32_t> lignes;
-    EXPECT_TRUE(contenu.GetLignesACocher(&liste, 4, lignes));
-    EXPECT_EQ(lignes, attendue.Lignes);
-    EXPECT_EQ(contenu.NumerosCoches().Items(), std::vector<Cardinal>(attendue.Coches.begin(), attendue.Coches.end()));
-    EXPECT_EQ(contenu.NumerosDecoches().Items(),
-              std::vector<Cardinal>(attendue.Decoches.begin(), attendue.Decoches.end()));
+    VerifierCommeLeParcoursSimple(contenu, liste, 4, false);
+  }
+}
+
+// A content whose per-row questions are constant (asked once per walk),
+// with or without the fields its method reads (a field the table does not
+// know, or none, meaning the whole record): random lists, with references
+// or not, every row checked at first or none, every row checkable or none,
+// some checked by the user beforehand; check-all and uncheck-all leave the
+// same lines and marks as the plain walk.
+TEST(ContenuSelecAffGenres, ToutCocherAvecQuestionsConstantesCommeLeParcoursSimple) {
+  const std::array<QStringList, 4> champsLus{QStringList{}, QStringList{u"Tag"_qs},
+                                             QStringList{u"Caption"_qs, u"tag"_qs}, QStringList{u"Inconnu"_qs}};
+  std::mt19937 alea(47);
+  for (int32_t essai = 0; essai < 160; ++essai) {
+    SCOPED_TRACE(essai);
+    TContenuGenres contenu(alea() % 2 == 0, true);
+    contenu.SetMethodeComparaison([](const TypeTreeNode& a, const TypeTreeNode& b) { return a.Tag == b.Tag; },
+                                  champsLus[alea() % champsLus.size()]);
+    const int32_t nombre = 1 + int32_t(alea() % 40);
+    const bool coches = alea() % 3 == 0;
+    const bool cochables = alea() % 5 != 0;
+    std::vector<TypeTreeNode> noeuds(static_cast<size_t>(nombre));
+    for (int32_t i = 0; i < nombre; ++i) {
+      TypeTreeNode& n = noeuds[size_t(i)];
+      n.Caption = u"L%1"_qs.arg(alea() % 1000, 3, 10, QChar(u'0')) + QString::number(i);
+      n.Tag = int32_t(alea() % 3);
+      n.NumeroData = 1 + Cardinal(alea() % 12);
+      n.Checked = coches;
+      n.Enabled = cochables;
+    }
+    TListeSelec liste(nullptr, nullptr);
+    Lier(contenu, noeuds, liste);
+    for (int32_t b = int32_t(alea() % 3); b > 0; --b) liste.BasculerCoche(int32_t(alea() % uint32_t(nombre)), 0);
+    // 1 unchecks all, 4 checks all; 2 checks all unless every row starts checked.
+    const uint8_t etat = std::array<uint8_t, 3>{1, 2, 4}[alea() % 3];
+    VerifierCommeLeParcoursSimple(contenu, liste, etat, etat == 1 || (etat == 2 && coches));
   }
 }
 
