@@ -59,9 +59,12 @@ endif()
 
 # The fuzz targets' coverage in every library: one build serves the tests
 # and the fuzzers, which link the same archives (only a fuzz target's own
-# unit links the fuzzer's runtime).
+# unit links the fuzzer's runtime). The test programs' own units, which no
+# fuzzer runs, go without it (target property OV_SANS_COUVERTURE): a quarter
+# less to compile, and less to run.
 if(OV_FUZZ)
-  target_compile_options(ov_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_compile_options(ov_options INTERFACE
+    $<$<NOT:$<BOOL:$<TARGET_PROPERTY:OV_SANS_COUVERTURE>>>:-fsanitize=fuzzer-no-link>)
 endif()
 
 if(OV_TSAN)
@@ -108,6 +111,7 @@ function(_ov_entetes_precompiles cible)
     target_precompile_headers(${fabricant} PRIVATE ${OV_ENTETES_PRECOMPILES} ${ARGN})
     if(ARGN)
       target_compile_options(${fabricant} PRIVATE ${OV_OPTIONS_TESTS})
+      set_target_properties(${fabricant} PROPERTIES OV_SANS_COUVERTURE ON)
     endif()
   endif()
   target_precompile_headers(${cible} REUSE_FROM ${fabricant})
@@ -186,6 +190,7 @@ function(ov_tests dossier)
   add_executable(${cible} ${A_SOURCES})
   target_link_libraries(${cible} PRIVATE ov_testing ${A_DEPENDANCES} GTest::gmock)
   target_compile_options(${cible} PRIVATE ${OV_OPTIONS_TESTS})
+  set_target_properties(${cible} PROPERTIES OV_SANS_COUVERTURE ON)
   _ov_entetes_precompiles(${cible} <gtest/gtest.h>)
   _ov_unite(${cible})
   if(OV_TESTS_PAR_PROGRAMME)

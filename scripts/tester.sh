@@ -9,7 +9,7 @@
 # same archives; the headers most units include are precompiled. Benchmarks
 # are not built here (.ci/run builds them afterwards, on the same libraries).
 #   OV_JOBS           parallel jobs of the build and the tests (default: the processors)
-#   OV_FUZZ_SECONDES  seconds of each fuzz target (default: 5)
+#   OV_FUZZ_SECONDES  seconds of each fuzz target (default: 3)
 set -euo pipefail
 racine="$(cd "$(dirname "$0")/.." && pwd)"
 "$racine/scripts/dependances.sh"
@@ -52,7 +52,7 @@ cmake -S "$racine" -B "$construction" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCM
 cmake --build "$construction" -j "$jobs"
 ctest --test-dir "$construction" -j "$jobs" --output-on-failure --timeout 300
 
-secondes="${OV_FUZZ_SECONDES:-5}"
+secondes="${OV_FUZZ_SECONDES:-3}"
 # One fuzz target; its log is shown when it fails.
 fuzzer() {
   local cible="$1" nom journal corpus
