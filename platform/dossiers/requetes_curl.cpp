@@ -247,17 +247,15 @@ class TTransferts {
   }
 
   // Waits for the library's sockets, the posted commands and, when given,
-  // the caller's event: true when the caller's event is signalled.
+  // the caller's event (at most a second, less when the library's next
+  // time-out comes first): true when the caller's event is signalled.
   bool Sonder(int evenementAppelant) {
-    long delai = -1;
-    curl_multi_timeout(FMulti, &delai);
-    if (delai < 0 || delai > 1000) delai = 1000;
     curl_waitfd attendus[2];
     unsigned n = 0;
     if (FEvenement >= 0) attendus[n++] = {FEvenement, CURL_WAIT_POLLIN, 0};
     curl_waitfd* appelant = evenementAppelant >= 0 ? &attendus[n++] : nullptr;
     if (appelant) *appelant = {evenementAppelant, CURL_WAIT_POLLIN, 0};
-    curl_multi_poll(FMulti, attendus, n, int(delai), nullptr);
+    curl_multi_poll(FMulti, attendus, n, 1000, nullptr);
     if (FEvenement >= 0 && (attendus[0].revents & CURL_WAIT_POLLIN)) ReinitialiserEvenement(FEvenement);
     return appelant && (appelant->revents & CURL_WAIT_POLLIN);
   }
