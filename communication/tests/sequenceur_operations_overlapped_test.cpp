@@ -11,9 +11,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -213,6 +217,84 @@ TEST_F(SequenceurOperationsTest, OperationsRegisteredRoundAfterRoundEachGetTheir
     EXPECT_EQ(journal, attendu);
     EXPECT_TRUE(sequenceur.AucuneOperation());
   }
+}
+
+// A start that finished at once makes its turn a mere poll, which must
+// return however long the loop's thread is kept off its core within it: no
+// packet ever comes for such an operation (here an opening refused at its
+// start), and nothing else would wake the wait. Busy threads, twice as many
+// as the cores, preempt the loop's thread turn after turn; delayed posts
+// pending far off, as the first-frame deadlines of many channels, lengthen
+// the work between the poll's start and its wait. A loop without a turn for
+// two seconds is stuck: a command that raises takes it out.
+TEST_F(SequenceurOperationsTest, StartsFinishedAtOnceAreCompletedWhereverTheLoopIsPreempted) {
+  using namespace std::chrono;
+  class TOperationComptee : public TParamOperationOverlapped {
+   public:
+    explicit TOperationComptee(uint64_t& fins) : fins_(fins) {}
+    void TraiterFinOperation(int32_t code, uint32_t) override { fins_ += code == ECONNREFUSED ? 1 : 0; }
+
+   private:
+    uint64_t& fins_;
+  };
+  struct Bloquee {};
+  sequenceur.SetParamCommandes(new TCommandesEssai([](int32_t) { throw Bloquee{}; }));
+  std::vector<plateforme::TypeBlocOverlapped> echeances(1000);
+  for (plateforme::TypeBlocOverlapped& echeance : echeances) {
+    ASSERT_TRUE(sequenceur.PortTerminaison().PosterApres(&echeance, 60000));
+  }
+  std::atomic<bool> fin{false};
+  std::vector<std::thread> occupants;
+  for (unsigned i = 0; i < 2 * std::max(1u, std::thread::hardware_concurrency()); ++i) {
+    occupants.emplace_back([&] {
+      while (!fin.load(std::memory_order_relaxed)) {
+      }
+    });
+  }
+  std::atomic<uint64_t> tours{0};
+  std::atomic<bool> finie{false};
+  uint64_t fins = 0;
+  bool sortieParCommande = false;
+  std::thread boucle([&] {
+    try {
+      while (!fin.load(std::memory_order_relaxed)) {
+        auto* operation = new TOperationComptee(fins);
+        sequenceur.AjouterParamOperation(operation);
+        operation->FCodeDebut = ECONNREFUSED;
+        sequenceur.Boucler();
+        tours.fetch_add(1, std::memory_order_relaxed);
+      }
+    } catch (const Bloquee&) {
+      sortieParCommande = true;
+    }
+    finie = true;
+  });
+  // Turns for a second, then until the loop ends or stays two seconds without a turn.
+  const auto debut = steady_clock::now();
+  auto dernierTour = debut;
+  uint64_t vus = 0;
+  bool bloquee = false;
+  while (!finie && !bloquee) {
+    std::this_thread::sleep_for(milliseconds(20));
+    const auto maintenant = steady_clock::now();
+    if (maintenant - debut > seconds(1)) fin = true;
+    const uint64_t n = tours.load(std::memory_order_relaxed);
+    if (n != vus) {
+      vus = n;
+      dernierTour = maintenant;
+    }
+    bloquee = maintenant - dernierTour > seconds(2);
+  }
+  fin = true;
+  if (bloquee) {
+    EXPECT_TRUE(sequenceur.SignalerCommandes());
+  }
+  boucle.join();
+  for (std::thread& occupant : occupants) occupant.join();
+  EXPECT_FALSE(bloquee) << "a poll waited without end after " << vus << " turns";
+  EXPECT_FALSE(sortieParCommande);
+  EXPECT_GT(tours.load(), 0u);
+  EXPECT_EQ(fins, tours.load());
 }
 
 TEST_F(SequenceurOperationsTest, WaitFailureRaisesTheSystemCallException) {
