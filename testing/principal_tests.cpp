@@ -1,8 +1,10 @@
-// The main of every test program: French regional settings and the Paris
-// time zone, whatever the machine says, a core application for the tests
+// The main of every test program: French regional settings, the Paris
+// time zone and the faces of the Debian packages that the tests install,
+// whatever the machine says or holds, a core application for the tests
 // that need Qt's event loop, the application running at each test's start,
 // and a watch that names a test that hangs.
 #include "testing/application_terminee_essai.h"
+#include "testing/polices_essai.h"
 #include "testing/reglages_regionaux_essai.h"
 #include "testing/surveillance_duree_essai.h"
 
@@ -12,6 +14,7 @@
 
 int main(int argc, char** argv) {
   orvane::test::FixerReglagesRegionaux();
+  const orvane::test::TPolicesEssai polices;
   QCoreApplication application(argc, argv);
   testing::InitGoogleTest(&argc, argv);
   orvane::test::RearmerApplicationTermineeAChaqueTest();

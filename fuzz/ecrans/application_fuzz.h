@@ -1,7 +1,10 @@
 // The Qt application of a screen fuzz target. It is deleted at exit before
 // Qt's font cache goes: a static application would be destroyed after it,
-// and with application fonts loaded its destructor reads that cache.
+// and with application fonts loaded its destructor reads that cache. The
+// faces are the tests' own (testing/polices_essai.h).
 #pragma once
+
+#include "testing/polices_essai.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -12,6 +15,8 @@ namespace orvane::test {
 
 template <class Application>
 void CreerApplicationFuzz(int* argc, char*** argv) {
+  // Before the application, and gone after it (its destructor is registered first).
+  static const TPolicesEssai polices;
   static Application* application = new Application(*argc, *argv);
   // The font cache exists before the handler below is registered, so that
   // the handler runs first.
