@@ -3,7 +3,9 @@
 Debian's aiosmtpd: in clear, with STARTTLS or with implicit TLS from the
 given certificate files; PLAIN and LOGIN checked against one account,
 XOAUTH2 and OAUTHBEARER checked against the exact SASL strings the client
-must send; SMTPUTF8 on demand; 550 for the recipients named. Each message is
+must send; SMTPUTF8 on demand; 550 for the recipients named; on demand the
+AUTH line last in the EHLO reply, and each reply byte in a write (a TLS
+record) of its own (aiosmtpd writes a line a record). Each message is
 written to the folder as NNNN.eml (its bytes) and NNNN.json (its envelope).
 Prints "PRET port=N" once it listens and stops when its standard input
 closes."""
@@ -17,7 +19,7 @@ import ssl
 import sys
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult
+from aiosmtpd.smtp import SMTP, AuthResult
 
 
 def port_libre():
@@ -79,6 +81,26 @@ class Gestionnaire:
         )
 
 
+async def ehlo_auth_en_dernier(self, server, session, envelope, hostname, responses):
+    session.host_name = hostname
+    lignes = [r for r in responses if r != "250 HELP" and not r.startswith("250-AUTH ")]
+    lignes += [r for r in responses if r.startswith("250-AUTH ")]
+    return lignes[:-1] + ["250 " + lignes[-1][4:]]
+
+
+class SmtpOctetParEcriture(SMTP):
+    async def push(self, status):
+        octets = status.encode("utf-8" if self.enable_SMTPUTF8 else "ascii") if isinstance(status, str) else status
+        for i in range(len(octets) + 2):
+            self._writer.write((octets + b"\r\n")[i : i + 1])
+            await self._writer.drain()
+
+
+class ControleurOctetParEcriture(Controller):
+    def factory(self):
+        return SmtpOctetParEcriture(self.handler, **self.SMTP_kwargs)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--dossier", required=True)
@@ -92,7 +114,11 @@ def main():
     p.add_argument("--smtputf8", action="store_true")
     p.add_argument("--refuser", action="append", default=[])
     p.add_argument("--sans-auth", dest="sans_auth", action="append", default=[])
+    p.add_argument("--auth-en-dernier", dest="auth_en_dernier", action="store_true")
+    p.add_argument("--octet-par-ecriture", dest="octet_par_ecriture", action="store_true")
     a = p.parse_args()
+    if a.auth_en_dernier:
+        Gestionnaire.handle_EHLO = ehlo_auth_en_dernier
 
     contexte = None
     if a.mode != "clair":
@@ -114,7 +140,7 @@ def main():
     )
     if a.mode == "starttls":
         parametres["tls_context"] = contexte
-    controleur = Controller(
+    controleur = (ControleurOctetParEcriture if a.octet_par_ecriture else Controller)(
         Gestionnaire(a, port),
         hostname="127.0.0.1",
         port=port,
