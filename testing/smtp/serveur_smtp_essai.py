@@ -5,10 +5,12 @@ given certificate files; PLAIN and LOGIN checked against one account,
 XOAUTH2 and OAUTHBEARER checked against the exact SASL strings the client
 must send; SMTPUTF8 on demand; 550 for the recipients named; on demand the
 AUTH line last in the EHLO reply, and each reply byte in a write (a TLS
-record) of its own (aiosmtpd writes a line a record). Each message is
-written to the folder as NNNN.eml (its bytes) and NNNN.json (its envelope).
-Prints "PRET port=N" once it listens and stops when its standard input
-closes."""
+record) of its own (aiosmtpd writes a line a record); with --refus-donnees,
+the given reply to the end of DATA, nothing kept. Each message is written to
+the folder as NNNN.eml (its bytes) and NNNN.json (its envelope). With --muet
+it is a silent peer instead: it accepts connections and never sends a byte
+nor closes them. Prints "PRET port=N" once it listens and stops when its
+standard input closes."""
 
 import argparse
 import base64
@@ -17,6 +19,7 @@ import os
 import socket
 import ssl
 import sys
+import threading
 
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import SMTP, AuthResult
@@ -42,6 +45,8 @@ class Gestionnaire:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if self.arguments.refus_donnees:
+            return self.arguments.refus_donnees.encode("utf-8")
         self.nombre += 1
         base = os.path.join(self.arguments.dossier, "%04d" % self.nombre)
         with open(base + ".eml.tmp", "wb") as f:
@@ -81,6 +86,29 @@ class Gestionnaire:
         )
 
 
+def muet():
+    """Accepts every connection and keeps it open, silent, until the
+    standard input closes."""
+    ecoute = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    ecoute.bind(("127.0.0.1", 0))
+    ecoute.listen(16)
+    connexions = []
+
+    def accepter():
+        while True:
+            try:
+                connexions.append(ecoute.accept()[0])
+            except OSError:
+                return
+
+    threading.Thread(target=accepter, daemon=True).start()
+    print("PRET port=%d" % ecoute.getsockname()[1], flush=True)
+    sys.stdin.read()
+    ecoute.close()
+    for c in connexions:
+        c.close()
+
+
 async def ehlo_auth_en_dernier(self, server, session, envelope, hostname, responses):
     session.host_name = hostname
     lignes = [r for r in responses if r != "250 HELP" and not r.startswith("250-AUTH ")]
@@ -103,7 +131,7 @@ class ControleurOctetParEcriture(Controller):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("--dossier", required=True)
+    p.add_argument("--dossier")
     p.add_argument("--mode", choices=["clair", "starttls", "implicite"], default="clair")
     p.add_argument("--certificat")
     p.add_argument("--cle")
@@ -116,7 +144,14 @@ def main():
     p.add_argument("--sans-auth", dest="sans_auth", action="append", default=[])
     p.add_argument("--auth-en-dernier", dest="auth_en_dernier", action="store_true")
     p.add_argument("--octet-par-ecriture", dest="octet_par_ecriture", action="store_true")
+    p.add_argument("--refus-donnees", dest="refus_donnees", default="")
+    p.add_argument("--muet", action="store_true")
     a = p.parse_args()
+    if a.muet:
+        muet()
+        return
+    if not a.dossier:
+        p.error("--dossier est obligatoire")
     if a.auth_en_dernier:
         Gestionnaire.handle_EHLO = ehlo_auth_en_dernier
 
