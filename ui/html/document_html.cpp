@@ -848,7 +848,8 @@ void THtmlDocument::ReparerTables() {
     EchangerEnfants(*parent, std::move(restent));
   }
   // A node comes after what was put before it, in order, each of those
-  // after what was put before it.
+  // after what was put before it (each such table was an ancestor of the
+  // node put before it: no deeper than the parsed tree).
   const auto placer = [&](const auto& soi, THtmlContent* noeud, const auto& poser) -> void {
     if (const auto it = placesAvant.find(noeud); it != placesAvant.end())
       for (THtmlContent* avant : it->second) soi(soi, avant, poser);
