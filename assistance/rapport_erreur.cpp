@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
+#include <utility>
+#include <vector>
+
 namespace orvane {
 
 namespace {
@@ -19,6 +22,25 @@ void ElementTexte(QXmlStreamWriter& xml, const QString& nom, const QString& text
   xml.writeEndElement();
 }
 
+// A Basic credential outside any header: a word of Base64 whose decoding
+// holds the ":" between the user and the password (so that "Basic" before
+// plain words stays).
+QString MasquerBasic(const QString& texteParam) {
+  static const QRegularExpression basic(uR"(\b(Basic[ \t]+)([A-Za-z0-9+/]+={0,2})(?![A-Za-z0-9+/=]))"_qs,
+                                        QRegularExpression::CaseInsensitiveOption);
+  QString texte = texteParam;
+  std::vector<std::pair<qsizetype, qsizetype>> masques;
+  for (auto it = basic.globalMatch(texte); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const auto decode =
+        QByteArray::fromBase64Encoding(m.captured(2).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (m.capturedLength(2) % 4 == 0 && decode && decode.decoded.contains(':'))
+      masques.emplace_back(m.capturedStart(2), m.capturedLength(2));
+  }
+  for (auto it = masques.rbegin(); it != masques.rend(); ++it) texte.replace(it->first, it->second, u"***"_qs);
+  return texte;
+}
+
 QString Booleen(bool valeur) { return valeur ? u"True"_qs : u"False"_qs; }
 
 }  // namespace
@@ -31,9 +53,11 @@ TTraitementException ClasserException(const std::exception& e, const std::vector
 }
 
 QString MasquerSecrets(const QString& texteParam) {
-  // The names whose values are secrets, as parameters and as JSON members.
+  // The names whose values are secrets, as parameters and as JSON members;
+  // an underscore may come percent-encoded.
   static const QString noms =
-      u"(?:password|mdp|access_token|refresh_token|id_token|client_secret|device_code|code|state)"_qs;
+      uR"((?:password|passwd|pwd|mdp|secret|token|apikey|access_token|refresh_token|id_token|client_secret|)"
+      uR"(device_code|code|state))"_qs.replace(u"_"_qs, u"(?:_|%5F)"_qs);
   static const QRegularExpression identifiantsUrl(uR"(([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@]*@)"_qs);
   static const QRegularExpression entetes(uR"(\b(Authorization|Cookie|Api-Key)(\s*[:=]\s*)[^\r\n]*)"_qs,
                                           QRegularExpression::CaseInsensitiveOption);
@@ -45,6 +69,15 @@ QString MasquerSecrets(const QString& texteParam) {
                                         QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression auth(uR"(\b(AUTH[ \t]+(?:PLAIN|LOGIN|XOAUTH2|OAUTHBEARER)[ \t]+)[^\s"]+)"_qs,
                                        QRegularExpression::CaseInsensitiveOption);
+  // An answer to a server's "334" challenge, alone on the next line (after
+  // a trace's direction mark, if any).
+  static const QRegularExpression reponse334(
+      uR"(^((?:<<|S:)?[ \t]*334(?:[ \t][^\r\n]*)?\r?\n(?:>>|C:)?[ \t]*)[A-Za-z0-9+/]+=*(?=[ \t]*(?:<cr>|\r|\n|$)))"_qs,
+      QRegularExpression::MultilineOption);
+  // A French label, when a value follows on its line.
+  static const QRegularExpression motDePasse(
+      uR"(\b(mot de passe[ \t\x{A0}\x{202F}]*:[ \t\x{A0}\x{202F}]*)\S[^\r\n]*)"_qs,
+      QRegularExpression::CaseInsensitiveOption);
   QString texte = texteParam;
   texte.replace(identifiantsUrl, u"\\1***@"_qs);
   texte.replace(entetes, u"\\1\\2***"_qs);
@@ -52,7 +85,9 @@ QString MasquerSecrets(const QString& texteParam) {
   texte.replace(champsJson, u"\\1\"***\""_qs);
   texte.replace(jeton, u"\\1***"_qs);
   texte.replace(auth, u"\\1***"_qs);
-  return texte;
+  texte.replace(reponse334, u"\\1***"_qs);
+  texte.replace(motDePasse, u"\\1***"_qs);
+  return MasquerBasic(texte);
 }
 
 QString NettoyerCommentaire(const QString& commentaire) {

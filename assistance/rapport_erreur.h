@@ -34,10 +34,14 @@ TTraitementException ClasserException(const std::exception& e, const std::vector
                                       const std::vector<TClasseException>& classesMessageSimple);
 
 // Masks URL credentials; the values of the Authorization, Cookie and
-// Api-Key headers; of the parameters password, mdp, access_token,
-// refresh_token, id_token, client_secret, code and state ("name=value");
-// a bare Bearer token; the same names as JSON string members; and the
-// argument of AUTH PLAIN, LOGIN, XOAUTH2 and OAUTHBEARER.
+// Api-Key headers; of the parameters password, passwd, pwd, mdp, secret,
+// token, apikey, access_token, refresh_token, id_token, client_secret,
+// device_code, code and state ("name=value", an underscore written as is
+// or %5F); a bare Bearer token, and a bare Basic one (Base64 of
+// "user:password"); the same names as JSON string members; the argument
+// of AUTH PLAIN, LOGIN, XOAUTH2 and OAUTHBEARER, and an answer alone on
+// the line after a "334" challenge; and what follows "Mot de passe :" on
+// its line.
 QString MasquerSecrets(const QString& texteParam);
 
 // "<", ">" and "'" become blanks.

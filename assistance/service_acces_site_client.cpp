@@ -94,7 +94,9 @@ TypeReponseAccesSiteClient LireReponseAccesSiteClient(const QByteArray& reponse)
   const QString texteCode = QString::number(valeur);
   if (valeur > kDernierCodeGenerique)
     return Erreur(Format(SErreurInattendueAvecMessage.Charger(), {message, texteCode}));
-  if (valeur >= kPremierCodeMessage && valeur <= kDernierCodeMessage) return Erreur(message);
+  // The site's own message, unless it sent none: then its code.
+  if (valeur >= kPremierCodeMessage && valeur <= kDernierCodeMessage && !message.trimmed().isEmpty())
+    return Erreur(message);
   return Erreur(Format(SErreurInattendue.Charger(), {texteCode}));
 }
 

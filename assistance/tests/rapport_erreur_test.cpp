@@ -72,6 +72,30 @@ TEST(RapportErreur, SecretsMasques) {
       {u"auth login amVhbg=="_qs, u"auth login ***"_qs},
       {u"AUTH XOAUTH2 dXNlcj1q"_qs, u"AUTH XOAUTH2 ***"_qs},
       {u"AUTH LOGIN\r\n334 VXNlcm5hbWU6"_qs, u"AUTH LOGIN\r\n334 VXNlcm5hbWU6"_qs},
+      // The other usual names, an encoded underscore; names that only start alike.
+      {u"user=jean&pwd=a1&passwd=b2&secret=c3"_qs, u"user=jean&pwd=***&passwd=***&secret=***"_qs},
+      {u"?token=T.1&apikey=K2 fin"_qs, u"?token=***&apikey=*** fin"_qs},
+      {u"redirect?access%5Ftoken=A1&Refresh%5fToken=R2"_qs, u"redirect?access%5Ftoken=***&Refresh%5fToken=***"_qs},
+      {uR"({"token":"t","secret":"s","pwd":"p"})"_qs, uR"({"token":"***","secret":"***","pwd":"***"})"_qs},
+      {u"tokens_count=3&token_type=Bearer&secretaire=Anne&pwdx=1&apikeys=2"_qs,
+       u"tokens_count=3&token_type=Bearer&secretaire=Anne&pwdx=1&apikeys=2"_qs},
+      // A Basic credential outside a header (Base64 of "jean:s3cret"); the word before plain words.
+      {u"envoyé : Basic amVhbjpzM2NyZXQ= refusé"_qs, u"envoyé : Basic *** refusé"_qs},
+      {u"WWW-Authenticate: Basic realm=\"orvane\"; Basic authentication failed; basic test"_qs,
+       u"WWW-Authenticate: Basic realm=\"orvane\"; Basic authentication failed; basic test"_qs},
+      // A French label with its value; the words in a sentence.
+      {u"Identifiant : jean\r\nMot de passe : s3 cr3t\r\nServeur : x"_qs,
+       u"Identifiant : jean\r\nMot de passe : ***\r\nServeur : x"_qs},
+      {u"mot de passe\u00a0: abc"_qs, u"mot de passe\u00a0: ***"_qs},
+      {u"Mot de passe oublié ? Mot de passe incorrect. Mot de passe :\r\nsuite"_qs,
+       u"Mot de passe oublié ? Mot de passe incorrect. Mot de passe :\r\nsuite"_qs},
+      // Answers alone on the line after a 334 challenge, raw or traced; a reply after one stays.
+      {u"AUTH LOGIN\r\n334 VXNlcm5hbWU6\r\namVhbg==\r\n334 UGFzc3dvcmQ6\r\nczNjcmV0\r\n235 2.7.0 OK"_qs,
+       u"AUTH LOGIN\r\n334 VXNlcm5hbWU6\r\n***\r\n334 UGFzc3dvcmQ6\r\n***\r\n235 2.7.0 OK"_qs},
+      {u"<< 334 UGFzc3dvcmQ6<cr><lf>\r\n>> czNjcmV0<cr><lf>\r\n"_qs,
+       u"<< 334 UGFzc3dvcmQ6<cr><lf>\r\n>> ***<cr><lf>\r\n"_qs},
+      {u"334 UGFzc3dvcmQ6\r\n535 5.7.8 Authentication failed\r\nx 334 y\r\nczNjcmV0"_qs,
+       u"334 UGFzc3dvcmQ6\r\n535 5.7.8 Authentication failed\r\nx 334 y\r\nczNjcmV0"_qs},
   };
   for (const auto& c : cas) EXPECT_EQ(MasquerSecrets(c.texte), c.attendu) << c.texte.toStdString();
 }

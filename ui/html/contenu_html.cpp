@@ -613,6 +613,11 @@ void THtmlContent::RetirerEnfants(THtmlContent& parent, const std::function<bool
   std::erase_if(parent.FChildNodes, [&](const auto& e) { return retire(e.get()); });
 }
 
+TEnfantsHtml THtmlContent::EchangerEnfants(THtmlContent& parent, TEnfantsHtml enfants) {
+  std::swap(parent.FChildNodes, enfants);
+  return enfants;
+}
+
 double THtmlContent::RatioResolution() const { return FContexte ? FContexte->CnvsFontRatio() : 1.0; }
 
 }  // namespace orvane

@@ -257,12 +257,14 @@ class THtmlContent {
   // out of its parent's children, its parent forgotten, answered owned
   // (null when the parent did not hold it); a child inserted at a rank of
   // the parent's children (its parent set by the caller); the children the
-  // test picks freed.
+  // test picks freed; the whole list of children exchanged for another,
+  // the former answered.
   static void Fermer(THtmlContent& noeud);
   static void MarquerInterne(THtmlContent& noeud);
   static std::unique_ptr<THtmlContent> Detacher(THtmlContent& noeud);
   static void InsererEnfant(THtmlContent& parent, size_t rang, std::unique_ptr<THtmlContent> enfant);
   static void RetirerEnfants(THtmlContent& parent, const std::function<bool(const THtmlContent*)>& retire);
+  static TEnfantsHtml EchangerEnfants(THtmlContent& parent, TEnfantsHtml enfants);
   // The resolution ratio of the context (1 without one).
   double RatioResolution() const;
 

@@ -792,20 +792,88 @@ void THtmlDocument::AjouterTexte(QStringView brut, bool suiviEnLigne) {
 }
 
 void THtmlDocument::ReparerTables() {
-  size_t i = 0;
-  while (i < FFlatChildNodes.size()) {
-    THtmlContent* noeud = FFlatChildNodes[i];
-    const THtmlContent* parent = noeud->Parent();
-    const bool egare = (TestBlockType(parent, {hbTable}) && !TestBlockType(noeud, {hbTr, hbCaption})) ||
-                       (TestBlockType(parent, {hbTr}) && !TestBlockType(noeud, {hbTd, hbTh}));
-    if (!egare) {
-      ++i;
+  // The nodes are visited in creation order, so that a node's ancestors are
+  // in their final places when it is reached: each node's fate is decided
+  // once, and the child lists and the flat list are rebuilt once at the end
+  // (ejecting the nodes one at a time costs the whole list each).
+  std::unordered_map<const THtmlContent*, THtmlContent*> tableAuDessus;
+  std::unordered_map<const THtmlContent*, std::vector<THtmlContent*>> placesAvant;
+  std::unordered_set<const THtmlContent*> deplaces;
+  std::unordered_set<const THtmlContent*> liberes;
+  std::unordered_set<THtmlContent*> parentsQuittes;
+  const auto tableAuDessusDe = [&](const THtmlContent* noeud) -> THtmlContent* {
+    const auto it = tableAuDessus.find(noeud);
+    return it == tableAuDessus.end() ? nullptr : it->second;
+  };
+  for (THtmlContent* noeud : FFlatChildNodes) {
+    THtmlContent* parent = noeud->Parent();
+    if (liberes.count(parent) != 0) {
+      liberes.insert(noeud);
       continue;
     }
-    // A node put back before its table is now behind the position; one
-    // freed or left out leaves its follower there.
-    if (EjectTableNode(noeud) && noeud->Parent()) ++i;
+    const bool egare = (TestBlockType(parent, {hbTable}) && !TestBlockType(noeud, {hbTr, hbCaption})) ||
+                       (TestBlockType(parent, {hbTr}) && !TestBlockType(noeud, {hbTd, hbTh}));
+    if (egare) {
+      parentsQuittes.insert(parent);
+      // Before the nearest table above the parent, after the nodes already
+      // put there; freed with its descendants when there is none.
+      THtmlContent* table = tableAuDessusDe(parent->Parent());
+      if (!table || !table->Parent()) {
+        liberes.insert(noeud);
+        continue;
+      }
+      placesAvant[table].push_back(noeud);
+      deplaces.insert(noeud);
+      noeud->SetParent(table->Parent());
+    }
+    tableAuDessus[noeud] = TestBlockType(noeud, {hbTable}) ? noeud : tableAuDessusDe(noeud->Parent());
   }
+  if (parentsQuittes.empty()) return;
+
+  std::unordered_map<const THtmlContent*, std::unique_ptr<THtmlContent>> possedes;
+  TEnfantsHtml liberation;
+  for (THtmlContent* parent : parentsQuittes) {
+    TEnfantsHtml anciens = EchangerEnfants(*parent, {});
+    TEnfantsHtml restent;
+    for (auto& enfant : anciens) {
+      if (deplaces.count(enfant.get()) != 0)
+        possedes[enfant.get()] = std::move(enfant);
+      else if (liberes.count(enfant.get()) != 0)
+        liberation.push_back(std::move(enfant));
+      else
+        restent.push_back(std::move(enfant));
+    }
+    // Emptied of what moved on.
+    anciens.clear();
+    EchangerEnfants(*parent, std::move(restent));
+  }
+  // A node comes after what was put before it, in order, each of those
+  // after what was put before it (each such table was an ancestor of the
+  // node put before it: no deeper than the parsed tree).
+  const auto placer = [&](const auto& soi, THtmlContent* noeud, const auto& poser) -> void {
+    if (const auto it = placesAvant.find(noeud); it != placesAvant.end())
+      for (THtmlContent* avant : it->second) soi(soi, avant, poser);
+    poser(noeud);
+  };
+  std::unordered_set<THtmlContent*> accueils;
+  for (const auto& [table, avant] : placesAvant) accueils.insert(table->Parent());
+  for (THtmlContent* accueil : accueils) {
+    TEnfantsHtml anciens = EchangerEnfants(*accueil, {});
+    TEnfantsHtml enfants;
+    for (auto& enfant : anciens)
+      placer(placer, enfant.get(), [&](const THtmlContent* n) {
+        const auto it = possedes.find(n);
+        enfants.push_back(std::move(it != possedes.end() ? it->second : enfant));
+      });
+    anciens.clear();
+    EchangerEnfants(*accueil, std::move(enfants));
+  }
+  std::vector<THtmlContent*> plats;
+  plats.reserve(FFlatChildNodes.size());
+  for (THtmlContent* noeud : FFlatChildNodes)
+    if (deplaces.count(noeud) == 0 && liberes.count(noeud) == 0)
+      placer(placer, noeud, [&](THtmlContent* n) { plats.push_back(n); });
+  FFlatChildNodes = std::move(plats);
 }
 
 bool THtmlDocument::EjectTableNode(THtmlContent* noeud) {

@@ -245,6 +245,8 @@ class THtmlDocument : public THtmlBlock, public TContexteHtml {
   void FermerBalise(const QString& nom);
   // Blanks alone are kept only when suiviEnLigne says an inline follows.
   void AjouterTexte(QStringView brut, bool suiviEnLigne);
+  // Every stray table or row child goes where EjectTableNode puts it, in
+  // one walk.
   void ReparerTables();
   // Takes the node's descendants out of the parsed nodes.
   void OublierDescendants(const THtmlContent& noeud) override;

@@ -390,13 +390,20 @@ TEST(DocumentHtmlAnalyse, ImbricationsSelonLaRegle) {
 // Nesting past the depth limit: every tag still makes its node and every
 // text stays, but no node is deeper than the limit; such a document is laid
 // out and painted (the walk does not recurse past the stack) and reported
-// once. A tree at the limit is kept as it is.
+// once. A tree at the limit is kept as it is. Table content out of place by
+// the thousand is repaired in a time that grows with the source, not with
+// its square.
 TEST(DocumentHtmlAnalyse, ImbricationAuDelaDeLaLimite) {
   struct Cas {
     const char16_t* ouvrante;
     const char16_t* fermante;
     int32_t fois;
     int32_t noeudsParNiveau;
+    // The repaired tree's depth; the tags around the repeated ones, with their nodes.
+    int32_t profondeur = kProfondeurMaximaleArbre;
+    const char16_t* debut = u"";
+    const char16_t* fin = u"";
+    int32_t noeudsAutour = 0;
   };
   const Cas cas[] = {
       {u"<div>", u"</div>", 5000, 1},
@@ -405,6 +412,14 @@ TEST(DocumentHtmlAnalyse, ImbricationAuDelaDeLaLimite) {
       {u"<ul><li>", u"</li></ul>", 1000, 2},
       {u"<table border=\"1\"><tr><td>a", u"</td></tr></table>", 300, 4},
       {u"<div>", u"</div>", kProfondeurMaximaleArbre, 1},
+      // Paragraphs directly in a table, before the enclosing table; one in
+      // each table without another, freed; inlines directly in a row,
+      // before their table; nested tables.
+      {u"<p>a</p>", u"", 20000, 2, 4, u"<table border=\"1\"><tr><td><table border=\"1\">",
+       u"</table></td></tr></table>", 4},
+      {u"<table border=\"1\"><p>a</p></table>", u"", 10000, 1, 1, u"", u"<br>", 1},
+      {u"<b>a</b>", u"", 20000, 2, 2, u"<table border=\"1\"><tr>", u"</tr></table>", 2},
+      {u"<table border=\"1\"><tr><td>a", u"</td></tr></table>", 10000, 4},
   };
   static QStringList messages;
   const QtMessageHandler avant =
@@ -412,25 +427,29 @@ TEST(DocumentHtmlAnalyse, ImbricationAuDelaDeLaLimite) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(QString::fromUtf16(c.ouvrante).toStdString() + std::to_string(c.fois));
     messages.clear();
-    QString source;
+    QString source = QString::fromUtf16(c.debut);
     for (int32_t i = 0; i < c.fois; ++i) source += QString::fromUtf16(c.ouvrante);
     source += u"fond"_qs;
     for (int32_t i = 0; i < c.fois; ++i) source += QString::fromUtf16(c.fermante);
-    source += u"après"_qs;
+    source += QString::fromUtf16(c.fin) + u"après"_qs;
     THtmlDocument document;
     document.SetHTMLString(source);
     ASSERT_TRUE(document.PrepareDocument());
+    // Several times the linear repair's time under the sanitizers, a fraction
+    // of one that costs the whole list per stray node at these sizes.
+    EXPECT_LT(document.PrepareTime(), std::chrono::seconds(5));
     // The text inside joins that of the innermost level, if any; the text after is one more node.
     const size_t textes = QString::fromUtf16(c.ouvrante).endsWith(u'a') ? 1 : 2;
-    EXPECT_EQ(document.FlatChildNodes().size(), static_cast<size_t>(c.fois) * c.noeudsParNiveau + textes);
+    EXPECT_EQ(document.FlatChildNodes().size(),
+              static_cast<size_t>(c.fois) * c.noeudsParNiveau + textes + c.noeudsAutour);
     int32_t profondeurMax = 0;
     for (const THtmlContent* n : document.FlatChildNodes()) {
       int32_t profondeur = 0;
       for (const THtmlContent* p = n; p != &document; p = p->Parent()) ++profondeur;
       profondeurMax = std::max(profondeurMax, profondeur);
     }
-    const bool aplati = c.fois * c.noeudsParNiveau > kProfondeurMaximaleArbre;
-    EXPECT_EQ(profondeurMax, aplati ? kProfondeurMaximaleArbre : c.fois);
+    EXPECT_EQ(profondeurMax, c.profondeur);
+    const bool aplati = c.profondeur == kProfondeurMaximaleArbre && c.fois * c.noeudsParNiveau > c.profondeur;
     EXPECT_EQ(messages.size(), aplati ? 1 : 0);
     EXPECT_EQ(document.ChildNodes().back()->TypeToString(), u"txt"_qs) << "the text after is outside";
     EXPECT_TRUE(THtmlDocument::GetNodeText(&document).contains(u"fond"_qs));
@@ -440,6 +459,76 @@ TEST(DocumentHtmlAnalyse, ImbricationAuDelaDeLaLimite) {
     document.Draw(TCanvas(peintre), image.rect(), doViewerMode);
   }
   qInstallMessageHandler(avant);
+}
+
+// The table repair as the rule reads, one ejection at a time.
+void ReparerUneALaFois(THtmlDocument& document) {
+  size_t i = 0;
+  while (i < document.FlatChildNodes().size()) {
+    THtmlContent* noeud = document.FlatChildNodes()[i];
+    const THtmlContent* parent = noeud->Parent();
+    const bool egare =
+        (THtmlDocument::TestBlockType(parent, {hbTable}) && !THtmlDocument::TestBlockType(noeud, {hbTr, hbCaption})) ||
+        (THtmlDocument::TestBlockType(parent, {hbTr}) && !THtmlDocument::TestBlockType(noeud, {hbTd, hbTh}));
+    if (!egare || (document.EjectTableNode(noeud) && noeud->Parent())) ++i;
+  }
+}
+
+// The flat list: each node and its parent's id.
+QString Plat(const THtmlDocument& document) {
+  QStringList parties;
+  for (const THtmlContent* n : document.FlatChildNodes())
+    parties << n->TypeToString() + n->DebugLine(false) + u'<' + (n->Parent() == &document ? u"-"_qs : n->Parent()->Id);
+  return parties.join(u',');
+}
+
+// Random well-formed trees of tables, rows, cells and other nodes: the parse
+// repairs them into the tree and flat list that ejecting their stray nodes
+// one at a time gives.
+TEST(DocumentHtmlAnalyse, ReparationDesTablesSelonLaRegle) {
+  const std::pair<TypeHtmlBlock, const char16_t*> blocs[] = {
+      {hbTable, u"table"}, {hbTr, u"tr"}, {hbTd, u"td"}, {hbTh, u"th"}, {hbCaption, u"caption"}, {hbP, u"p"}};
+  std::mt19937 alea(11);
+  for (int essai = 0; essai < 400; ++essai) {
+    THtmlDocument reference;
+    QString source;
+    int32_t numero = 0;
+    std::function<void(THtmlContent&, int32_t)> remplir = [&](THtmlContent& parent, int32_t profondeur) {
+      const uint32_t enfants = profondeur >= 7 ? 0 : alea() % 4;
+      bool apresTexte = false;
+      for (uint32_t k = 0; k < enfants && numero < 60; ++k) {
+        const QString id = u"n"_qs + QString::number(++numero);
+        const uint32_t tirage = alea() % (parent.EstBloc() ? 2 + std::size(blocs) : 2);
+        if (tirage == 0 && !apresTexte) {
+          static_cast<THtmlInLine*>(parent.AddInlineChild(hiText))->SetTexte(id);
+          source += id;
+          apresTexte = true;
+          continue;
+        }
+        apresTexte = false;
+        THtmlContent* enfant = nullptr;
+        QString nom = u"b"_qs;
+        if (tirage <= 1) {
+          enfant = parent.AddInlineChild(hiB);
+        } else {
+          enfant = static_cast<THtmlBlock&>(parent).AddBlockChild(blocs[tirage - 2].first);
+          nom = QString::fromUtf16(blocs[tirage - 2].second);
+        }
+        enfant->Id = id;
+        source += u'<' + nom + u" id=\""_qs + id + u"\">"_qs;
+        remplir(*enfant, profondeur + 1);
+        source += u"</"_qs + nom + u'>';
+      }
+    };
+    remplir(reference, 0);
+    ReparerUneALaFois(reference);
+    SCOPED_TRACE(source.toStdString());
+    THtmlDocument document;
+    document.SetHTMLString(source);
+    document.PrepareDocument();
+    ASSERT_EQ(Arbre(document).toStdString(), Arbre(reference).toStdString());
+    ASSERT_EQ(Plat(document).toStdString(), Plat(reference).toStdString());
+  }
 }
 
 TEST(DocumentHtmlAnalyse, EtatsOuvertsEtSource) {
