@@ -80,7 +80,9 @@ TypeParamClientSvcMaj ParametresSaisisMaj(const TypeSaisieOptionsMaj& saisie, bo
 
 QString LigneMeilleureVersion(IInformationApplication* identite, const TypeVersion& meilleure) {
   if (!identite || !(meilleure > identite->Version())) return QString();
-  return Format(SMiseAJourPlusRecente, {identite->TexteVersionDe(meilleure, 4, OTV_SansProduit)});
+  // Without its product the version's text starts with the blank that
+  // followed the product's name.
+  return Format(SMiseAJourPlusRecente, {identite->TexteVersionDe(meilleure, 4, OTV_SansProduit).trimmed()});
 }
 
 }  // namespace orvane

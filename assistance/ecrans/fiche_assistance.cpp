@@ -211,9 +211,17 @@ TOvFlowPanel* TFicheAssistance::CreerBande(const QString& nom, uint32_t glyphePa
   const int32_t largeur = MettreAEchelle(kLargeurClient) - 2;
   bande->setFixedWidth(largeur);
   bande->resize(largeur, MettreAEchelle(kHauteurBande));
+  const QFont police = PoliceTahoma(12, true);
+  // The line's height, and as much again above and below as the caption's
+  // glyphs pass its ascent or descent (accents over capitals), so that the
+  // label, which centres the line, shows them whole.
+  const QFontMetrics mesure(police);
+  const QRect encre = mesure.boundingRect(titreParam);
+  const int32_t debord = std::max({0, -encre.top() - mesure.ascent(), encre.bottom() + 1 - mesure.descent()});
+  const int32_t hauteurLibelle = mesure.height() + 2 * debord;
   auto* titre = new QWidget(bande);
   titre->setObjectName(u"PanelTitre"_qs + nom);
-  titre->setFixedSize(MettreAEchelle(kLargeurTitreBande), MettreAEchelle(kHauteurTitreBande));
+  titre->setFixedSize(MettreAEchelle(kLargeurTitreBande), std::max(MettreAEchelle(kHauteurTitreBande), hauteurLibelle));
   SetAlignWithMargins(titre, true);
   auto* ligne = new QHBoxLayout(titre);
   ligne->setContentsMargins(0, 0, 0, 0);
@@ -227,10 +235,8 @@ TOvFlowPanel* TFicheAssistance::CreerBande(const QString& nom, uint32_t glyphePa
   glyphe->setEnabled(false);
   auto* libelle = new TOvLabel(titre);
   libelle->setObjectName(u"Lbl"_qs + nom);
-  QFont police = PoliceTahoma(12, true);
   libelle->setFont(police);
-  // The line's whole height, accents over the capitals included.
-  libelle->setMinimumHeight(QFontMetrics(police).height());
+  libelle->setMinimumHeight(hauteurLibelle);
   QPalette p = libelle->palette();
   p.setColor(QPalette::WindowText, Lisible(kCouleurTitres, couleur));
   libelle->setPalette(p);

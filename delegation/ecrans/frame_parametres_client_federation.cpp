@@ -52,6 +52,23 @@ QWidget* PanneauFrameParametresClientFederation(QWidget* parent, const QString& 
   return panneau;
 }
 
+// The provider carries the name typed while it asks for a metadata check,
+// then gets back its own name: the typed one is written only on OK.
+class TNomSaisiPendantVerification {
+ public:
+  TNomSaisiPendantVerification(IFournisseurInformationDelegation* fournisseur, const QString& nomSaisi)
+      : FFournisseur(fournisseur), FNom(fournisseur->GetNom()) {
+    FFournisseur->SetNom(nomSaisi);
+  }
+  ~TNomSaisiPendantVerification() { FFournisseur->SetNom(FNom); }
+  TNomSaisiPendantVerification(const TNomSaisiPendantVerification&) = delete;
+  TNomSaisiPendantVerification& operator=(const TNomSaisiPendantVerification&) = delete;
+
+ private:
+  IFournisseurInformationDelegation* FFournisseur;
+  QString FNom;
+};
+
 TOvLabel* LibelleFrameParametresClientFederation(QWidget* parent, const QString& nom) {
   auto* libelle = new TOvLabel(parent);
   libelle->setObjectName(nom);
@@ -516,6 +533,7 @@ const TInfosInterface* TFrameParametresClientSaml::InterfaceNotifications() cons
 }
 
 void TFrameParametresClientSaml::VerifierUrlMetadata(const TGUID& idAppel, const QString& url) {
+  const TNomSaisiPendantVerification nom(FFournisseur.get(), NomSaisi());
   FFournisseur->VerifierUrlMetadata(idAppel, url);
 }
 
@@ -625,6 +643,7 @@ const TInfosInterface* TFrameParametresClientWsFed::InterfaceNotifications() con
 }
 
 void TFrameParametresClientWsFed::VerifierUrlMetadata(const TGUID& idAppel, const QString& url) {
+  const TNomSaisiPendantVerification nom(FFournisseur.get(), NomSaisi());
   FFournisseur->VerifierUrlMetadata(idAppel, url);
 }
 

@@ -1,5 +1,6 @@
 #include "update/modele_config_maj.h"
 
+#include "application/identite/information_application_programme.h"
 #include "testing/information_application_essai.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,12 @@ TEST(ModeleConfigMaj, LigneDeLaMeilleureVersion) {
   EXPECT_TRUE(LigneMeilleureVersion(identite.get(), TypeVersion()).isEmpty());
   EXPECT_EQ(LigneMeilleureVersion(identite.get(), TypeVersion{2024, 4}),
             u"Il existe une mise à jour plus récente : , nous vous recommandons de l'installer."_qs);
+  // The program's identity names the version alone, one blank after the colon.
+  const IPtr<IInformationApplication> programme(
+      Creer<TInformationApplication>(TexteProduitOrvane(POV_VELMO), POV_VELMO, GAI_AdminServeurDonnees,
+                                     TypeVersion{2026, 0, 3, 0}, win64, FRANCE, SEN_Aucune));
+  EXPECT_EQ(LigneMeilleureVersion(programme.get(), TypeVersion{2026, 0, 3, 1}),
+            u"Il existe une mise à jour plus récente : 2026.0.3.1, nous vous recommandons de l'installer."_qs);
 }
 
 }  // namespace

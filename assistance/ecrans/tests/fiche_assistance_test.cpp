@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
+#include <QPainter>
 #include <QTest>
 
 #include <map>
@@ -189,6 +191,38 @@ TEST(FicheAssistance, Footer) {
   EXPECT_FALSE(fiche.isVisible());
 }
 
+// The widget painted alone on a transparent ground.
+QImage RenduSansFond(QWidget* w) {
+  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image;
+}
+
+// The label's text in its font, painted where nothing bounds it.
+QImage TexteSansBornes(QWidget* label) {
+  const QFontMetrics mesure(label->font());
+  QImage image(mesure.horizontalAdvance(static_cast<QLabel*>(label)->text()) + 10, 4 * mesure.height(),
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter peintre(&image);
+  peintre.setFont(label->font());
+  peintre.setPen(Qt::black);
+  peintre.drawText(QPoint(0, 2 * mesure.height()), static_cast<QLabel*>(label)->text());
+  return image;
+}
+
+// How many rows of the image hold ink.
+int LignesEncrees(const QImage& image) {
+  int lignes = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    bool encre = false;
+    for (int x = 0; x < image.width() && !encre; ++x) encre = qAlpha(image.pixel(x, y)) != 0;
+    lignes += encre ? 1 : 0;
+  }
+  return lignes;
+}
+
 // What the window writes in white reads on its background (contrast of at
 // least 4.5): the header's title, the answers' captions and the footer's
 // links; the close glyph, a graphic, at least 3; on the colour sets the
@@ -210,6 +244,10 @@ TEST(FicheAssistance, LesTextesSeLisentSurLeurFond) {
       auto* titre = fiche.findChild<QWidget*>(nom);
       ASSERT_NE(titre, nullptr) << nom.toStdString();
       EXPECT_GE(titre->height(), QFontMetrics(titre->font()).height()) << nom.toStdString();
+      // Painted as shown, its ink as tall as the text's where nothing bounds it.
+      if (!titre->isVisibleTo(&fiche)) continue;
+      EXPECT_EQ(LignesEncrees(RenduSansFond(titre)), LignesEncrees(TexteSansBornes(titre)))
+          << nom.toStdString() << ": " << static_cast<QLabel*>(titre)->text().toStdString();
     }
     const auto contraste = [&](QWidget* w, const QRect& zone) {
       const QRect r(w->mapTo(&fiche, zone.topLeft()), zone.size());

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -202,6 +203,45 @@ TEST_F(ParametresClientFederation, SortieDeLAdresse) {
   auto* saml = dynamic_cast<TFrameParametresClientSaml*>(fiche.get());
   ASSERT_EQ(saml->Parametres().Claims.size(), 2);
   EXPECT_EQ(saml->Parametres().Claims[0].Description, u"Identifiant"_qs);
+}
+
+// The metadata check names the delegation as typed, under both protocols;
+// the provider keeps its own name until OK.
+TEST_F(ParametresClientFederation, LaVerificationPorteLeNomSaisi) {
+  ASSERT_NO_FATAL_FAILURE(Demarrer());
+  const struct {
+    const char* protocole;
+    std::function<IPtr<IFournisseurInformationDelegation>()> ouvrir;
+  } cas[] = {
+      {"saml",
+       [this] {
+         OuvrirSaml(scs_Contacte, false);
+         return fournisseurSaml;
+       }},
+      {"wsfed",
+       [this] {
+         IPtr<IFournisseurInformationDelegation> f = gestion->NouveauFournisseur(daWsFed);
+         fiche = std::make_unique<TFrameParametresClientWsFed>(essai->Modele(), fiches.get(), f.get(),
+                                                               ProfilsGroupesWsFed(), LibellesProfilsGroupesWsFed(),
+                                                               AncresAideWsFed(POV_NONASSIGNE));
+         fiche->Initialiser(false, u"Titre"_qs, nullptr);
+         return f;
+       }},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.protocole);
+    const IPtr<IFournisseurInformationDelegation> fournisseur = c.ouvrir();
+    ASSERT_TRUE(fournisseur);
+    const QString nomInitial = fournisseur->GetNom();
+    const size_t avant = Verifications();
+    fiche->EditNomDelegation()->setText(u"Académie d'essai"_qs);
+    Sortir(kUrlConnue);
+    const std::vector<QJsonObject> appels = essai->Appels({u"VerifierUrlMetadata"_qs});
+    ASSERT_EQ(appels.size(), avant + 1);
+    EXPECT_EQ(appels.back().value(u"protocole"_qs).toString(), QString::fromLatin1(c.protocole));
+    EXPECT_EQ(appels.back().value(u"nom"_qs).toString(), u"Académie d'essai"_qs);
+    EXPECT_EQ(fournisseur->GetNom(), nomInitial);
+  }
 }
 
 // A notification of another request changes nothing; the current one does.

@@ -6,10 +6,23 @@
 #include <QWidget>
 
 #include <climits>
+#include <cmath>
 
 namespace orvane {
 
 namespace {
+
+// At a fractional scale Qt rounds a screen's logical size to the nearest
+// pixel: a 1000-pixel screen at 150 % is 667 logical pixels, 1000.5 device
+// pixels, and a window laid against its bottom runs a pixel past it. A work
+// area ends on the last logical pixel that whole device pixels hold.
+QRect EnPixelsEntiers(const QRect& zone, qreal rapport) {
+  const auto longueur = [rapport](int debut, int taille) {
+    const double bord = std::floor((debut + taille) * rapport + 1e-9);
+    return static_cast<int>(std::floor(bord / rapport + 1e-9)) - debut;
+  };
+  return {zone.x(), zone.y(), longueur(zone.x(), zone.width()), longueur(zone.y(), zone.height())};
+}
 
 class TEcransQt : public IFournisseurEcrans {
  public:
@@ -26,9 +39,12 @@ class TEcransQt : public IFournisseurEcrans {
   static std::vector<QRect> Lire(bool zones) {
     std::vector<QRect> resultat;
     QScreen* principal = QGuiApplication::primaryScreen();
-    if (principal) resultat.push_back(zones ? principal->availableGeometry() : principal->geometry());
+    const auto rectangle = [zones](const QScreen* ecran) {
+      return zones ? EnPixelsEntiers(ecran->availableGeometry(), ecran->devicePixelRatio()) : ecran->geometry();
+    };
+    if (principal) resultat.push_back(rectangle(principal));
     for (QScreen* ecran : QGuiApplication::screens())
-      if (ecran != principal) resultat.push_back(zones ? ecran->availableGeometry() : ecran->geometry());
+      if (ecran != principal) resultat.push_back(rectangle(ecran));
     if (resultat.empty()) resultat.emplace_back(0, 0, 1024, 768);
     return resultat;
   }

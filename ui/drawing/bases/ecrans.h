@@ -45,7 +45,8 @@ class IFournisseurEcrans {
   QRect ZoneTravailPrincipale() const { return ZonesTravail().front(); }
 };
 
-// The provider in use: the one a test installed, else Qt's screens.
+// The provider in use: the one a test installed, else Qt's screens, their
+// work areas ending on whole device pixels.
 const IFournisseurEcrans& Ecrans();
 
 // Fixed screens for tests: installed while it lives. The monitors default

@@ -2,6 +2,7 @@
 
 #include "application/parametres/options_orvane.h"
 #include "foundation/systeme/informations_systeme.h"
+#include "ui/drawing/bases/ecrans.h"
 #include "ui/drawing/skin/metriques_systeme.h"
 #include "ui/drawing/skin/style_orvane.h"
 #include "ui/drawing/skin/style_standard.h"
@@ -9,10 +10,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvane {
 namespace {
@@ -174,6 +178,28 @@ TEST(MiseAEchelle, TaillesLogiquesEtPixelsDuPeripherique) {
   const QImage image = w.grab().toImage();
   EXPECT_EQ(image.width(), qRound(100 * rapport));
   EXPECT_EQ(DPICourant(), 96);
+}
+
+// The screens' work areas end on whole device pixels, so that a window laid
+// against their edge stays on its screen: at 150 % the offscreen screen's
+// 800 pixels are 533.33 logical pixels, which Qt gives as 533.
+TEST(MiseAEchelle, ZonesDeTravailEnPixelsEntiers) {
+  const QList<QScreen*> ecrans = QGuiApplication::screens();
+  ASSERT_FALSE(ecrans.isEmpty());
+  const std::vector<QRect> zones = Ecrans().ZonesTravail();
+  ASSERT_EQ(zones.size(), static_cast<size_t>(ecrans.size()));
+  const QScreen* principal = QGuiApplication::primaryScreen();
+  const QRect zone = zones.front();
+  const qreal rapport = principal->devicePixelRatio();
+  for (const int bord : {zone.x() + zone.width(), zone.y() + zone.height()}) {
+    const double pixels = bord * rapport;
+    EXPECT_EQ(pixels, std::floor(pixels)) << bord << " logical pixels at " << rapport;
+  }
+  // Never more than a logical pixel short of Qt's own.
+  const QRect qt = principal->availableGeometry();
+  EXPECT_TRUE(qt.contains(zone));
+  EXPECT_GE(zone.width(), qt.width() - 1);
+  EXPECT_GE(zone.height(), qt.height() - 1);
 }
 
 }  // namespace
