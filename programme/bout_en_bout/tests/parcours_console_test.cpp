@@ -14,6 +14,7 @@
 #include "testing/processus_essai.h"
 #include "testing/programme_installe_essai.h"
 #include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_aiosmtpd_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,8 @@ namespace {
 const QString kConsole = QString::fromUtf8(OV_PROGRAMME_CONSOLE);
 // What the program loads from beside itself.
 const QStringList kVoisins = {u"AdminServeur.distrib"_qs, u"AdminServeur.lng"_qs, u"AdminServeur_fr.module"_qs};
+// The wait box's class.
+const QString kClasseAttente = u"TOvMerePatience"_qs;
 // The bound of one run of the console, from its start to its end.
 constexpr int kDelaiParcoursMs = 90'000;
 
@@ -57,6 +60,24 @@ struct TParcours {
       if (l.value(u"evenement"_qs).toString() == evenement) lignes << l;
     return lignes;
   }
+  // The first line of that event about a window of that class (the end of
+  // its name) after the line numbered depuis; -1 when none.
+  qsizetype Ligne(const QString& evenement, const QString& classe, qsizetype depuis = -1) const {
+    for (qsizetype i = depuis + 1; i < Journal.size(); ++i)
+      if (Journal[i].value(u"evenement"_qs).toString() == evenement &&
+          Journal[i].value(u"classe"_qs).toString().endsWith(classe))
+        return i;
+    return -1;
+  }
+  // The line of the step of that number, once played; -1 when not.
+  qsizetype LigneEtape(qsizetype etape) const {
+    for (qsizetype i = 0; i < Journal.size(); ++i)
+      if (Journal[i].value(u"evenement"_qs).toString() == u"etape"_qs &&
+          Journal[i].value(u"etape"_qs).toInteger() == etape)
+        return i;
+    return -1;
+  }
+  qint64 Instant(qsizetype ligne) const { return ligne < 0 ? -1 : Journal[ligne].value(u"t"_qs).toInteger(); }
   // Whether the driver played every step.
   bool Reussi() const {
     const QList<QJsonObject> fin = Evenements(u"fin"_qs);
@@ -218,6 +239,42 @@ TEST_F(ParcoursConsole, LaPageDesEmailsDuServeurMontreSesParametres) {
   for (const QString& attendu : {u"Paramètres d'envoi des e-mails"_qs, u"Lycée Velmo"_qs, u"vie-scolaire@lycee.fr"_qs,
                                  u"lycee.fr"_qs, u"Tester l'envoi d'e-mails"_qs})
     EXPECT_TRUE(vus.contains(attendu)) << qPrintable(attendu) << "\n" << qPrintable(vus.join(u'\n'));
+}
+
+// "Interroger le serveur SMTP" against a peer that accepts and never
+// answers: the wait box is painted and leaves at once on Escape, the
+// dialog staying usable.
+TEST_F(ParcoursConsole, LInterrogationDUnServeurMuetSeQuitteParEchap) {
+  const test::TServeurAiosmtpdEssai muet(racines.SousDossier(u"muet"_qs), QString(), QString(), {u"--muet"_qs});
+  ASSERT_NE(muet.Port(), 0);
+  DemarrerServeur(QJsonObject{
+      {u"config"_qs, QJsonObject{{u"serveur"_qs, u"127.0.0.1"_qs},
+                                 {u"port"_qs, muet.Port()},
+                                 {u"delai"_qs, 10'000},
+                                 {u"confirmes"_qs, true}}},
+      {u"envoi_possible"_qs, true},
+      {u"infos"_qs, QJsonObject{{u"nom_expediteur"_qs, u"Lycée Velmo"_qs}, {u"adresse_smtp"_qs, u"vs@lycee.fr"_qs}}}});
+  QJsonArray etapes = VersPageEmails();
+  const QString smtp = u"Paramètres du serveur SMTP"_qs;
+  etapes.append(Etape(u"cliquer"_qs, QString(), {{u"nom"_qs, u"BTParametresSMTP"_qs}}));
+  etapes.append(Etape(u"cliquer"_qs, u"Interroger le serveur SMTP"_qs, {{u"fenetre"_qs, smtp}}));
+  etapes.append(Etape(u"attendre"_qs, QString(), {{u"classe"_qs, kClasseAttente}}));
+  const qsizetype echap = etapes.size();
+  etapes.append(Etape(u"touche"_qs, QString(), {{u"classe"_qs, kClasseAttente}, {u"touche"_qs, u"Echap"_qs}}));
+  etapes.append(Etape(u"absent"_qs, QString(), {{u"classe"_qs, kClasseAttente}, {u"delai_ms"_qs, 30'000}}));
+  etapes.append(Etape(u"attendre"_qs, u"Interroger le serveur SMTP"_qs, {{u"fenetre"_qs, smtp}}));
+  const TParcours r = Parcourir(etapes);
+  ASSERT_TRUE(r.Reussi()) << qPrintable(r.Texte());
+  EXPECT_EQ(r.Code, 0) << qPrintable(r.Texte());
+  const qsizetype montree = r.Ligne(u"fenetre"_qs, kClasseAttente);
+  ASSERT_GE(montree, 0) << qPrintable(r.Texte());
+  const qsizetype peinte = r.Ligne(u"peinte"_qs, kClasseAttente, montree);
+  const qsizetype touche = r.LigneEtape(echap);
+  const qsizetype cachee = r.Ligne(u"cachee"_qs, kClasseAttente, montree);
+  ASSERT_GE(cachee, 0) << qPrintable(r.Texte());
+  EXPECT_TRUE(peinte >= 0 && peinte < cachee) << "la fenêtre d'attente n'a pas été peinte\n" << qPrintable(r.Texte());
+  // Left as soon as Escape reaches it, long before the server's 10 s time-out.
+  EXPECT_LT(r.Instant(cachee) - r.Instant(touche), 2'000) << qPrintable(r.Texte());
 }
 
 }  // namespace

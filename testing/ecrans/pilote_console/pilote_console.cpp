@@ -58,9 +58,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -68,8 +70,8 @@ constexpr int kIntervalleMs = 20;
 constexpr int kDelaiParDefautMs = 10'000;
 // The page-tab bar: a step down it, and how long a click's page is given
 // to settle before the next position.
-constexpr int kPasOngletsPx = 8;
-constexpr int kRepitOngletMs = 400;
+constexpr int kPasOngletsPx = 12;
+constexpr int kRepitOngletMs = 150;
 // The class of the page-tab bar, as its type information names it.
 constexpr char kClasseBarreOnglets[] = "TOvControleCollectionAffichageAS";
 
@@ -173,12 +175,16 @@ class TPiloteConsole : public QObject {
     switch (evenement->type()) {
       case QEvent::Show:
         if (w->isWindow()) {
+          FDernierMouvement = FHorloge.elapsed();
           FApparues.insert(Classe(w));
           Noter(u"fenetre"_qs, w, DescriptionFenetre(w));
         }
         break;
       case QEvent::Hide:
-        if (w->isWindow()) Noter(u"cachee"_qs, w, {});
+        if (w->isWindow()) {
+          FDernierMouvement = FHorloge.elapsed();
+          Noter(u"cachee"_qs, w, {});
+        }
         break;
       case QEvent::Paint:
         if (!FPeintes.contains(w->window())) {
@@ -252,10 +258,12 @@ class TPiloteConsole : public QObject {
     }
     const QJsonObject e = Etape();
     if (Jouer(e)) {
-      Ecrire({{u"evenement"_qs, u"etape"_qs},
-              {u"etape"_qs, static_cast<int>(FIndice)},
-              {u"action"_qs, e.value(u"action"_qs)},
-              {u"resultat"_qs, u"ok"_qs}});
+      QJsonObject ligne = std::exchange(FDetails, {});
+      ligne.insert(u"evenement"_qs, u"etape"_qs);
+      ligne.insert(u"etape"_qs, static_cast<int>(FIndice));
+      ligne.insert(u"action"_qs, e.value(u"action"_qs));
+      ligne.insert(u"resultat"_qs, u"ok"_qs);
+      Ecrire(ligne);
       ++FIndice;
       FEtapeCommencee = false;
       return;
@@ -291,7 +299,7 @@ class TPiloteConsole : public QObject {
     }
     if (action == u"onglets"_qs) return ParcourirOnglets(texte);
     if (action == u"saisir"_qs) return Saisir(e);
-    if (action == u"touche"_qs) return Toucher(e.value(u"touche"_qs).toString());
+    if (action == u"touche"_qs) return Toucher(e);
     if (action == u"lire"_qs) {
       QJsonArray fenetres;
       for (QWidget* f : Fenetres()) {
@@ -310,15 +318,20 @@ class TPiloteConsole : public QObject {
     return false;
   }
 
-  // Clicks down the page-tab bar, one position at a time, until the text shows.
+  // Clicks down the page-tab bar, one position at a time, until the text
+  // shows; each click's page is given time to settle (no window shown or
+  // hidden meanwhile) before the next.
   bool ParcourirOnglets(const QString& texte) {
-    if (Trouver({{u"texte"_qs, texte}}, true)) return true;
+    if (Trouver({{u"texte"_qs, texte}}, true)) {
+      FDetails = {{u"position"_qs, FPositionOnglet}};
+      return true;
+    }
     QWidget* barre = nullptr;
     for (QWidget* f : FenetresVisibles())
       for (QWidget* w : ControlesVisibles(f))
         if (!barre && Classe(w).endsWith(QLatin1String(kClasseBarreOnglets))) barre = w;
-    if (!barre || Bloque(barre)) return false;
-    if (FPositionOnglet >= 0 && FHorloge.elapsed() - FDernierClicOnglet < kRepitOngletMs) return false;
+    if (!barre || !barre->isEnabled() || Bloque(barre)) return false;
+    if (FHorloge.elapsed() - std::max(FDernierClicOnglet, FDernierMouvement) < kRepitOngletMs) return false;
     FPositionOnglet = FPositionOnglet < 0 ? kPasOngletsPx / 2 : FPositionOnglet + kPasOngletsPx;
     if (FPositionOnglet >= barre->height()) FPositionOnglet = kPasOngletsPx / 2;
     Cliquer(barre, QPoint(barre->width() / 2, FPositionOnglet));
@@ -357,20 +370,22 @@ class TPiloteConsole : public QObject {
     return true;
   }
 
-  // A key to the focused control of the step's window (else of the active
-  // modal window, else the application's focus): what a user's key reaches.
-  bool Toucher(const QString& touche) {
+  // A key to the focused control of a window, what a user's key reaches:
+  // the window of the step's control, else the one its title names, else
+  // the active modal window, else the active window.
+  bool Toucher(const QJsonObject& e) {
     QWidget* cible = nullptr;
-    if (!Etape().value(u"fenetre"_qs).toString().isEmpty()) {
-      const QList<QWidget*> fenetres = Fenetres();
-      if (!fenetres.isEmpty()) cible = fenetres.first();
+    if (e.contains(u"texte"_qs) || e.contains(u"nom"_qs) || e.contains(u"classe"_qs)) {
+      if (QWidget* w = Trouver(e, false)) cible = w->window();
+    } else if (e.contains(u"fenetre"_qs)) {
+      if (const QList<QWidget*> fenetres = Fenetres(); !fenetres.isEmpty()) cible = fenetres.first();
+    } else {
+      cible = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : QApplication::activeWindow();
     }
-    if (!cible) cible = QApplication::activeModalWidget();
-    if (!cible) cible = QApplication::activeWindow();
     if (!cible) return false;
     if (QWidget* focus = cible->focusWidget(); focus && focus->isVisible()) cible = focus;
-    const int code = touche == u"Echap"_qs ? Qt::Key_Escape : Qt::Key_Return;
-    Frapper(cible, code, code == Qt::Key_Escape ? u"\x1b"_qs : u"\r"_qs);
+    const bool echap = e.value(u"touche"_qs).toString() == u"Echap"_qs;
+    Frapper(cible, echap ? Qt::Key_Escape : Qt::Key_Return, echap ? u"\x1b"_qs : u"\r"_qs);
     return true;
   }
 
@@ -400,6 +415,10 @@ class TPiloteConsole : public QObject {
   qint64 FDebutEtape = 0;
   int FPositionOnglet = -1;
   qint64 FDernierClicOnglet = 0;
+  // When a window was last shown or hidden.
+  qint64 FDernierMouvement = 0;
+  // What the step played adds to its line.
+  QJsonObject FDetails;
 };
 
 void DemarrerPilote() {
