@@ -787,6 +787,8 @@ struct TDonneesConfigurationSmtpEssai {
   QString traceTest;
   // Set: the test's callback never hears back (a silent server).
   bool testMuet = false;
+  // Set: Tester hands the test to envoiReelTest (a real send) instead.
+  bool envoiReel = false;
   // The server's mail sending journal (XML text; empty: none).
   QString journalEnvoi;
   std::map<QString, QString> refus;
@@ -799,7 +801,9 @@ struct TDonneesConfigurationSmtpEssai {
 // are added, changed and removed by identifier (an unknown identifier, or
 // one added twice, is refused; a profile added without one gets "n1", "n2"…). Tester tells its callback the scripted
 // outcome during the call: a success, or an error with erreurTest, with
-// traceTest (nothing with testMuet). Each call is recorded as one JSON object in appels and handed
+// traceTest (nothing with testMuet); with envoiReel and envoiReelTest, it
+// hands the sender's address and the callback (may be null) to
+// envoiReelTest, which tells the outcome later. Each call is recorded as one JSON object in appels and handed
 // to surAppel, then refused with the text refus holds for its method.
 class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
                                        public TDonneesConfigurationSmtpEssai,
@@ -844,6 +848,10 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
   }
   void Tester(const QString& adresseExpediteur, ICallbackEMail* callback) override {
     Noter({{u"methode"_qs, u"Tester"_qs}, {u"expediteur"_qs, adresseExpediteur}, {u"rappel"_qs, callback != nullptr}});
+    if (envoiReel && envoiReelTest) {
+      envoiReelTest(adresseExpediteur, callback);
+      return;
+    }
     if (!callback || testMuet) return;
     const IPtr<IResultat> resultat =
         erreurTest.isEmpty() ? IPtr<IResultat>(Creer<TResultat>()) : IPtr<IResultat>(Creer<TErreur>(erreurTest));
@@ -896,8 +904,15 @@ class TServiceConfigurationSmtpEssai : public TObjetInterfacable,
     return indiceJournal == 0 ? journalEnvoi : QString();
   }
 
+  // Records a line that no call makes (the end of a real test).
+  void NoterIssue(const QJsonObject& issue) {
+    appels.push_back(issue);
+    if (surAppel) surAppel(issue);
+  }
+
   std::vector<QJsonObject> appels;
   std::function<void(const QJsonObject&)> surAppel;
+  std::function<void(const QString& adresseExpediteur, ICallbackEMail* callback)> envoiReelTest;
   int32_t identifiantsDonnes = 0;
 
  protected:

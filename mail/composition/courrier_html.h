@@ -16,7 +16,8 @@
 //
 // Blind copies are never written. No header value (subject, custom line,
 // name, address) may hold a CR or an LF: setting one raises. An HTML line
-// longer than 998 octets is broken at a blank. Not thread-safe.
+// longer than 998 octets is broken at a blank; one without a blank makes
+// the HTML part go out quoted-printable (objet_mime.h). Not thread-safe.
 #pragma once
 
 #include "contrats/parametres_envoi_email.h"

@@ -15,6 +15,52 @@ constexpr char16_t kCrLfObjetMime[] = u"\r\n";
 
 bool EstBlancObjetMime(QChar c) { return c == u' ' || c == u'\t'; }
 
+constexpr QStringView kCodageTransfert = u"Content-Transfer-Encoding:";
+
+// A line of the text (cut at every CR and LF) passes the limit in UTF-8 octets.
+bool AvecLigneTropLongue(QStringView texte, qsizetype limite) {
+  qsizetype octets = 0;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const char16_t u = texte[i].unicode();
+    if (u == u'\r' || u == u'\n') {
+      octets = 0;
+      continue;
+    }
+    if (QChar::isHighSurrogate(u) && i + 1 < texte.size() && texte[i + 1].isLowSurrogate()) {
+      octets += 4;
+      ++i;
+    } else {
+      octets += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    if (octets > limite) return true;
+  }
+  return false;
+}
+
+// The content is written as it is: no transfer encoding, 7bit or 8bit.
+bool CodageIdentite(const QStringList& entetes) {
+  for (const QString& entete : entetes) {
+    if (!entete.startsWith(kCodageTransfert, Qt::CaseInsensitive)) continue;
+    const QStringView codage = QStringView(entete).sliced(kCodageTransfert.size()).trimmed();
+    return codage.compare(u"7bit", Qt::CaseInsensitive) == 0 || codage.compare(u"8bit", Qt::CaseInsensitive) == 0;
+  }
+  return true;
+}
+
+// The headers with quoted-printable as the transfer encoding, in place of
+// the one given or after the content type.
+QStringList EntetesQuotedPrintable(const QStringList& entetes) {
+  const QString ligne = kCodageTransfert.toString() + u" quoted-printable"_qs;
+  QStringList resultat = entetes;
+  for (QString& entete : resultat)
+    if (entete.startsWith(kCodageTransfert, Qt::CaseInsensitive)) {
+      entete = ligne;
+      return resultat;
+    }
+  resultat.insert(resultat.isEmpty() ? 0 : 1, ligne);
+  return resultat;
+}
+
 }  // namespace
 
 TObjetMime::TObjetMime(const QString& typeMedia, const QString& codage) {
@@ -119,9 +165,14 @@ void TObjetMime::Ecrire(QString& texte, const QStringList& entetesSupplementaire
     return;
   }
   const QStringView crlf(kCrLfObjetMime);
+  const QStringView contenu = ElaguerBlancsEtControles(FContenu);
+  // SMTP takes no line past 998 octets: a content written as it is that
+  // holds one goes quoted-printable.
+  const bool quotedPrintable =
+      FSections.empty() && AvecLigneTropLongue(contenu, kLongueurMaxLigneContenu) && CodageIdentite(FEntetes);
   QStringList entetes;
   if (conteneur) entetes.append(u"MIME-Version: 1.0"_qs);
-  entetes += FEntetes;
+  entetes += quotedPrintable ? EntetesQuotedPrintable(FEntetes) : FEntetes;
   for (const QString& entete : entetesSupplementaires) {
     VerifierEntete(entete);
     entetes.append(entete);
@@ -134,7 +185,10 @@ void TObjetMime::Ecrire(QString& texte, const QStringList& entetesSupplementaire
   if (FSections.empty()) {
     // The content is appended in place: a large attachment is never copied twice.
     texte += crlf;
-    texte += ElaguerBlancsEtControles(FContenu);
+    if (quotedPrintable)
+      texte += EncoderEnQuotedPrintable(contenu);
+    else
+      texte += contenu;
     texte += crlf;
     return;
   }
@@ -155,5 +209,41 @@ void TObjetMime::Ecrire(QString& texte, const QStringList& entetesSupplementaire
 }
 
 QString TObjetMime::EncoderEnBase64(QByteArrayView contenu) { return OctetsEnBase64EnLignes(contenu, 76); }
+
+QString TObjetMime::EncoderEnQuotedPrintable(QStringView texte) {
+  static constexpr char kHexa[] = "0123456789ABCDEF";
+  const QByteArray octets = texte.toUtf8();
+  const qsizetype n = octets.size();
+  QString resultat;
+  resultat.reserve(n + n / 2 + 16);
+  qsizetype longueurLigne = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto o = static_cast<unsigned char>(octets[i]);
+    if (o == '\r' || o == '\n') {
+      if (o == '\r' && i + 1 < n && octets[i + 1] == '\n') ++i;
+      resultat += QStringView(kCrLfObjetMime);
+      longueurLigne = 0;
+      continue;
+    }
+    // A blank at a line's end would be dropped on the way: encoded there.
+    const bool finLigne = i + 1 == n || octets[i + 1] == '\r' || octets[i + 1] == '\n';
+    const bool tel = (o > ' ' && o < 127 && o != '=') || ((o == ' ' || o == '\t') && !finLigne);
+    const qsizetype longueur = tel ? 1 : 3;
+    // A soft break ("=" at the line's end) keeps each line within the limit.
+    if (longueurLigne + longueur > kLongueurMaxLigneQuotedPrintable - 1) {
+      resultat += u"=\r\n"_qs;
+      longueurLigne = 0;
+    }
+    if (tel) {
+      resultat += QChar(o);
+    } else {
+      resultat += u'=';
+      resultat += QChar(kHexa[o >> 4]);
+      resultat += QChar(kHexa[o & 15]);
+    }
+    longueurLigne += longueur;
+  }
+  return resultat;
+}
 
 }  // namespace orvane

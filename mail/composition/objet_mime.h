@@ -15,7 +15,9 @@
 // in): adding one raises. A physical header line longer than 998 octets is
 // folded at its last blank within the limit, or at the limit when it has
 // none there (the next line then begins with a blank of its own, which
-// unfolding keeps). A part owns its sub-parts.
+// unfolding keeps). A content written as it is (no transfer encoding, 7bit
+// or 8bit) with a line longer than 998 octets is written quoted-printable
+// from its UTF-8 bytes, its header saying so. A part owns its sub-parts.
 // Not thread-safe: one thread at a time.
 #pragma once
 
@@ -37,6 +39,10 @@ class TObjetMime : public TObject {
  public:
   // The longest physical header line, in octets.
   static constexpr qsizetype kLongueurMaxLigneEntete = 998;
+  // The longest line of a content written as it is, in octets, CR LF excluded.
+  static constexpr qsizetype kLongueurMaxLigneContenu = 998;
+  // The longest line of a quoted-printable content, soft break included.
+  static constexpr qsizetype kLongueurMaxLigneQuotedPrintable = 76;
 
   // A part whose headers begin with "Content-Type: " and the media type,
   // then "Content-Transfer-Encoding: " and the encoding when one is given.
@@ -71,6 +77,9 @@ class TObjetMime : public TObject {
   static void VerifierEntete(const QString& valeur);
   // The bytes in Base64, lines of 76 characters separated by CRLF.
   static QString EncoderEnBase64(QByteArrayView contenu);
+  // The text's UTF-8 bytes in quoted-printable: each CR LF, lone CR or
+  // lone LF a line break, lines of 76 characters at most.
+  static QString EncoderEnQuotedPrintable(QStringView texte);
   // The line cut after each "; " whose ";" follows no blank, the rest on
   // lines beginning with a TAB.
   static QStringList Replier(const QString& ligne);

@@ -21,12 +21,9 @@ std::optional<QString> TLecteurLignesSmtp::LigneSuivante() {
   }
   const qsizetype longueur = fin + 2 - FDebut;
   if (longueur > kLongueurMaxLigneSmtp) throw Exception(SLigneSmtpTropLongue, {kLongueurMaxLigneSmtp});
+  // Decoded before the bytes go: the array may hold the only reference to
+  // them (it shares the caller's array when it was empty).
   const QByteArrayView octets(FDonnees.constData() + FDebut, longueur);
-  FDebut += longueur;
-  if (FDebut == FDonnees.size()) {
-    FDonnees.clear();
-    FDebut = 0;
-  }
   QString ligne;
   if (FUtf8) {
     ligne = QString::fromUtf8(octets);
@@ -34,6 +31,11 @@ std::optional<QString> TLecteurLignesSmtp::LigneSuivante() {
     ligne = QString::fromLatin1(octets);
     for (QChar& c : ligne)
       if (c.unicode() > 127) c = u'?';
+  }
+  FDebut += longueur;
+  if (FDebut == FDonnees.size()) {
+    FDonnees.clear();
+    FDebut = 0;
   }
   FOctetsReponse += longueur;
   qsizetype tiret = -1;

@@ -1320,6 +1320,8 @@ TDonneesConfigurationSmtpEssai ConfigurationSmtp(const Json& valeur) {
           throw Refus{u"membre inconnu « %1 » dans « test »."_qs.arg(Nom(membre))};
         }
       });
+    } else if (cle == "envoi_reel") {
+      c.envoiReel = Booleen(v, cle);
     } else if (cle == "journal_envoi") {
       c.journalEnvoi = TexteLibre(v, cle);
     } else if (cle == "refus") {

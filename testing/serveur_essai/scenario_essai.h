@@ -290,6 +290,8 @@
 //   "profils": [{"identifiant": "1", "nom": "...", "config": {...}}],
 //   "test": {"erreur": "...", "trace": "..."},   what Tester tells its callback
 //                                           (without "erreur": a success)
+//   "envoi_reel": true,                     Tester sends the test mail for real
+//                                           with "config" instead (envoi_test_smtp_essai.h)
 //   "journal_envoi": "<ROOT>...</ROOT>",    the mail sending journal's text
 //                                           (PermetEnvoi answers "envoi_possible")
 //   "refus": {"SetConfiguration": "..."}    every call of that method refused

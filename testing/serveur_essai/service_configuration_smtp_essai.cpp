@@ -3,6 +3,7 @@
 #include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "communication/interlocuteurs/serialisateur_callback.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "testing/serveur_essai/service_authentification_essai.h"
 
 namespace orvane::test {
 
@@ -21,6 +22,31 @@ TServiceConfigurationSmtpServeurEssai::TServiceConfigurationSmtpServeurEssai(TLi
       FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
   static_cast<TDonneesConfigurationSmtpEssai&>(*FEtat) = scenario.configurationSmtp;
   FEtat->surAppel = [appels = FAppels](const QJsonObject& appel) { appels->Noter(appel); };
+  FIdentite = IdentiteServeurEssai(scenario.identite);
+  FEtat->envoiReelTest = [this](const QString& adresse, ICallbackEMail* callback) { EnvoyerTest(adresse, callback); };
+}
+
+TServiceConfigurationSmtpServeurEssai::~TServiceConfigurationSmtpServeurEssai() { FEtat->envoiReelTest = nullptr; }
+
+void TServiceConfigurationSmtpServeurEssai::EnvoyerTest(const QString& adresseExpediteur, ICallbackEMail* callback) {
+  // The sends whose end has been told are done with.
+  std::erase_if(FEnvois, [](const std::unique_ptr<TEnvoiTestSmtpEssai>& e) { return e->Fini(); });
+  const IPtr<ICallbackEMail> rappel(callback);
+  FEnvois.push_back(std::make_unique<TEnvoiTestSmtpEssai>(
+      FEtat->config, FEtat->infos.NomExpediteurServeur, adresseExpediteur, FIdentite.get(),
+      [this, adresseExpediteur, rappel](IResultat* resultat, const QString& trace) {
+        QJsonObject issue{{u"methode"_qs, u"Tester"_qs},
+                          {u"expediteur"_qs, adresseExpediteur},
+                          {u"issue"_qs, resultat->EstErreur() ? u"erreur"_qs : u"succes"_qs}};
+        if (resultat->EstErreur()) issue[u"erreur"_qs] = resultat->GetTexte();
+        FEtat->NoterIssue(issue);
+        if (!rappel) return;
+        try {
+          rappel->SurFinEnvoi(resultat, trace);
+        } catch (const Exception&) {
+          // The console went: nobody to tell.
+        }
+      }));
 }
 
 void TServiceConfigurationSmtpServeurEssai::EnregistrerProxies() {

@@ -5,21 +5,27 @@
 // (testing/services_serveur_administre_essai.h), which a test in process
 // reads through ConfigurationSmtpEssai. Tester's callback is read through
 // the link's callback serialiser, so that the double calls the console
-// back. With "fichier_appels" each call is one JSON line:
+// back. With "envoi_reel", Tester sends the test mail for real
+// (TEnvoiTestSmtpEssai) and calls the console back once it has ended, the
+// outcome then written as a line of its own. With "fichier_appels" each
+// call is one JSON line:
 //
 //   {"methode":"SetListeDomainesAutorises","valeur":"lycee.fr;ac-x.fr"}
 //   {"methode":"Tester","expediteur":"vs@lycee.fr","rappel":true}
+//   {"methode":"Tester","expediteur":"vs@lycee.fr","issue":"erreur","erreur":"…554 5.7.1 …"}
 //   {"methode":"AjouterProfil","profil":{"identifiant":"1","nom":"…","config":{"serveur":"…",…}}}
 //
 // Frees itself with its proxies. Main thread only.
 #pragma once
 
 #include "communication/interlocuteurs/service_invocable.h"
+#include "testing/serveur_essai/envoi_test_smtp_essai.h"
 #include "testing/serveur_essai/scenario_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <memory>
+#include <vector>
 
 namespace orvane::test {
 
@@ -29,6 +35,7 @@ class TServiceConfigurationSmtpServeurEssai : public TServiceInvocable,
                                               public IServiceEnvoiMailServeur {
  public:
   TServiceConfigurationSmtpServeurEssai(TListeProxiesServicesInvocables* proxies, const TScenarioEssai& scenario);
+  ~TServiceConfigurationSmtpServeurEssai() override;
 
   void SetConfiguration(const TypeConfigSmtp& config) override { FEtat->SetConfiguration(config); }
   TypeConfigSmtp GetConfiguration() override { return FEtat->GetConfiguration(); }
@@ -81,8 +88,13 @@ class TServiceConfigurationSmtpServeurEssai : public TServiceInvocable,
   bool GetInterface(const TGUID& iid, void** objet) override;
 
  private:
+  // A real test: sends the mail, then tells the callback and the calls file.
+  void EnvoyerTest(const QString& adresseExpediteur, ICallbackEMail* callback);
+
   IPtr<TServiceConfigurationSmtpEssai> FEtat;
   std::shared_ptr<TFichierAppelsEssai> FAppels;
+  IPtr<IInformationApplication> FIdentite;
+  std::vector<std::unique_ptr<TEnvoiTestSmtpEssai>> FEnvois;
 };
 
 // The double behind the service published in the list; nullptr without one.

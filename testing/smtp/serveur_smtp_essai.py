@@ -3,12 +3,14 @@
 Debian's aiosmtpd: in clear, with STARTTLS or with implicit TLS from the
 given certificate files; PLAIN and LOGIN checked against one account,
 XOAUTH2 and OAUTHBEARER checked against the exact SASL strings the client
-must send; SMTPUTF8 on demand; 550 for the recipients named; with
---refus-donnees, the given reply to the end of DATA, nothing kept. Each
-message is written to the folder as NNNN.eml (its bytes) and NNNN.json (its
-envelope). With --muet it is a silent peer instead: it accepts connections
-and never sends a byte nor closes them. Prints "PRET port=N" once it listens
-and stops when its standard input closes."""
+must send; SMTPUTF8 on demand; 550 for the recipients named; on demand the
+AUTH line last in the EHLO reply, and each reply byte in a write (a TLS
+record) of its own (aiosmtpd writes a line a record); with --refus-donnees,
+the given reply to the end of DATA, nothing kept. Each message is written to
+the folder as NNNN.eml (its bytes) and NNNN.json (its envelope). With --muet
+it is a silent peer instead: it accepts connections and never sends a byte
+nor closes them. Prints "PRET port=N" once it listens and stops when its
+standard input closes."""
 
 import argparse
 import base64
@@ -20,7 +22,7 @@ import sys
 import threading
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult
+from aiosmtpd.smtp import SMTP, AuthResult
 
 
 def port_libre():
@@ -107,6 +109,26 @@ def muet():
         c.close()
 
 
+async def ehlo_auth_en_dernier(self, server, session, envelope, hostname, responses):
+    session.host_name = hostname
+    lignes = [r for r in responses if r != "250 HELP" and not r.startswith("250-AUTH ")]
+    lignes += [r for r in responses if r.startswith("250-AUTH ")]
+    return lignes[:-1] + ["250 " + lignes[-1][4:]]
+
+
+class SmtpOctetParEcriture(SMTP):
+    async def push(self, status):
+        octets = status.encode("utf-8" if self.enable_SMTPUTF8 else "ascii") if isinstance(status, str) else status
+        for i in range(len(octets) + 2):
+            self._writer.write((octets + b"\r\n")[i : i + 1])
+            await self._writer.drain()
+
+
+class ControleurOctetParEcriture(Controller):
+    def factory(self):
+        return SmtpOctetParEcriture(self.handler, **self.SMTP_kwargs)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--dossier")
@@ -120,6 +142,8 @@ def main():
     p.add_argument("--smtputf8", action="store_true")
     p.add_argument("--refuser", action="append", default=[])
     p.add_argument("--sans-auth", dest="sans_auth", action="append", default=[])
+    p.add_argument("--auth-en-dernier", dest="auth_en_dernier", action="store_true")
+    p.add_argument("--octet-par-ecriture", dest="octet_par_ecriture", action="store_true")
     p.add_argument("--refus-donnees", dest="refus_donnees", default="")
     p.add_argument("--muet", action="store_true")
     a = p.parse_args()
@@ -128,6 +152,8 @@ def main():
         return
     if not a.dossier:
         p.error("--dossier est obligatoire")
+    if a.auth_en_dernier:
+        Gestionnaire.handle_EHLO = ehlo_auth_en_dernier
 
     contexte = None
     if a.mode != "clair":
@@ -149,7 +175,7 @@ def main():
     )
     if a.mode == "starttls":
         parametres["tls_context"] = contexte
-    controleur = Controller(
+    controleur = (ControleurOctetParEcriture if a.octet_par_ecriture else Controller)(
         Gestionnaire(a, port),
         hostname="127.0.0.1",
         port=port,

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 namespace orvane {
 namespace {
 
@@ -131,6 +134,83 @@ TEST(CourrierHtml, CorpsHtmlEnEntites) {
   EXPECT_EQ(longues, 1);
   EXPECT_EQ(coupe.count(u"\r\n"_qs), 2);
   EXPECT_EQ(QString(coupe).replace(u"\r\n"_qs, u" "_qs), melange);
+}
+
+// No line of the message passes 998 octets, CR LF excluded: a content
+// written as it is with a longer line goes quoted-printable and reads back
+// the same; one whose lines all fit keeps its encoding.
+TEST(CourrierHtml, LignesDePlusDe998OctetsEnQuotedPrintable) {
+  struct Cas {
+    const char* nom;
+    bool html;         // the mail's HTML body, or a text part of its own
+    QString codage;    // the text part's transfer encoding, as given
+    QString contenu;   // the HTML given, or the text part's content
+    bool pieceJointe;  // the mail also carries an attachment
+    QString ecrit;     // the transfer encoding written
+    QString lu;        // what a reader decodes (LF line ends)
+  };
+  const QString x998(998, u'x');
+  const QString x999(999, u'x');
+  const QString e200 = QString(200, u'é');
+  const Cas cas[] = {
+      {"HTML, une ligne sans blanc de 3007 octets",
+       true,
+       {},
+       u"<p>"_qs + QString(3000, u'x') + u"</p>"_qs,
+       false,
+       u"quoted-printable"_qs,
+       u"<p>"_qs + QString(3000, u'x') + u"</p>"_qs},
+      {"HTML, 998 octets", true, {}, x998, false, u"7bit"_qs, x998},
+      {"HTML, 999 octets", true, {}, x999, false, u"quoted-printable"_qs, x999},
+      {"HTML, 999 octets, avec pièce jointe",
+       true,
+       {},
+       u"a\n"_qs + x999 + u"\nb"_qs,
+       true,
+       u"quoted-printable"_qs,
+       u"a\n"_qs + x999 + u"\nb"_qs},
+      {"HTML non-ASCII en entités",
+       true,
+       {},
+       e200,
+       false,
+       u"quoted-printable"_qs,
+       QString(e200).replace(u"é"_qs, u"&eacute;"_qs)},
+      {"texte, 998 octets", false, u"7bit"_qs, x998, false, u"7bit"_qs, x998},
+      {"texte, 999 octets", false, u"7bit"_qs, x999, false, u"quoted-printable"_qs, x999},
+      {"texte non-ASCII, 998 octets", false, u"8bit"_qs, QString(499, u'é'), false, u"8bit"_qs, QString(499, u'é')},
+      {"texte non-ASCII, 500 caractères et 1000 octets", false, u"8bit"_qs, QString(500, u'é'), false,
+       u"quoted-printable"_qs, QString(500, u'é')},
+      {"texte sans codage : blancs en fin de ligne, =, point en tête", false, QString(),
+       u"début \t\r\n.a=b\r\n"_qs + x999 + u" \r\n=fin"_qs, false, u"quoted-printable"_qs,
+       u"début \t\n.a=b\n"_qs + x999 + u" \n=fin"_qs},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TCourrierHtml mail(u"----=_L1"_qs);
+    Remplir(mail);
+    if (c.html) {
+      mail.SetContenuHtml(c.contenu);
+    } else {
+      TObjetMime* texte = mail.AjouterSection(u"text/plain; charset=\"utf-8\""_qs, c.codage);
+      texte->SetContenu(c.contenu);
+    }
+    if (c.pieceJointe) mail.AjouterPieceJointe("%PDF", u"a.pdf"_qs);
+    const QString message = mail.EntetesEtContenu(test::CompteExpediteurComplet());
+    for (const QString& ligne : message.split(u"\r\n"_qs)) EXPECT_LE(ligne.toUtf8().size(), 998);
+    EXPECT_TRUE(message.contains(u"Content-Transfer-Encoding: "_qs + c.ecrit + u"\r\n"_qs))
+        << message.left(2000).toStdString();
+    EXPECT_EQ(message.count(u"Content-Transfer-Encoding: "_qs), c.html ? 1 + c.pieceJointe : 2);
+    const QJsonObject lu = test::AnalyserCourrierAvecPython(message);
+    EXPECT_EQ(lu[u"defauts"_qs].toInt(-1), 0);
+    const QJsonArray parties = lu[u"parties"_qs].toArray();
+    ASSERT_EQ(parties.size(), c.html ? 1 + c.pieceJointe : 2);
+    const QJsonObject partie = parties[c.html ? 0 : 1].toObject();
+    EXPECT_EQ(partie[u"type"_qs].toString(), c.html ? u"text/html"_qs : u"text/plain"_qs);
+    QByteArray octets = QByteArray::fromBase64(partie[u"octets"_qs].toString().toLatin1()).replace("\r\n", "\n");
+    if (octets.endsWith('\n')) octets.chop(1);
+    EXPECT_EQ(octets, c.lu.toUtf8());
+  }
 }
 
 TEST(CourrierHtml, PartiesDepuisTexteSaisi) {

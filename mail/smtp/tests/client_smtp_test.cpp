@@ -2,8 +2,9 @@
 // what a real one will not do (pipelining counted, pre-greeting, refusals at
 // each step, silence, an endless line, no STARTTLS), and against Debian's
 // aiosmtpd in clear, with STARTTLS and with implicit TLS for every
-// mechanism, the received messages read back with Python's email package;
-// then the probe of a server.
+// mechanism, the received messages read back with Python's email package,
+// and with its replies a line or a byte a TLS record; then the probe of a
+// server.
 #include "mail/smtp/client_smtp.h"
 
 #include "foundation/base/exceptions.h"
@@ -106,6 +107,20 @@ class ClientSmtp : public testing::Test {
   void SetUp() override { OuvrirMagasinCertificats(u"ROOT"_qs, true)->Ajouter(pki_.racine.SansCle().get(), QString()); }
 
   IPtr<ICertificat> CertificatServeur() const { return pki_.serveur.AvecCle({&pki_.intermediaire}); }
+
+  // The server's chain and key as aiosmtpd reads them, in dossier.
+  void EcrireCertificatAiosmtpd(const QString& dossier, QString& certificat, QString& cle) const {
+    QDir().mkpath(dossier);
+    certificat = dossier + u"/serveur.pem"_qs;
+    cle = dossier + u"/cle.pem"_qs;
+    test::EcrirePem(certificat, [this](BIO* b) {
+      PEM_write_bio_X509(b, pki_.serveur.X());
+      PEM_write_bio_X509(b, pki_.intermediaire.X());
+    });
+    test::EcrirePem(cle, [this](BIO* b) {
+      PEM_write_bio_PrivateKey(b, pki_.serveur.Cle(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
+  }
 
   static TypeConfigSmtp Config(uint16_t port, Chiffrement chiffrement, Auth auth) {
     TypeConfigSmtp c = ConfigSmtpParDefaut();
@@ -510,15 +525,9 @@ TEST_F(ClientSmtp, DelaisLignesSansFinEtInterruption) {
 TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
   ASSERT_TRUE(QFile::exists(u"/usr/bin/python3"_qs));
   const QString dossier = QDir::tempPath() + u"/aiosmtpd"_qs;
-  QDir().mkpath(dossier);
-  const QString certificat = dossier + u"/serveur.pem"_qs;
-  const QString cle = dossier + u"/cle.pem"_qs;
-  test::EcrirePem(certificat, [this](BIO* b) {
-    PEM_write_bio_X509(b, pki_.serveur.X());
-    PEM_write_bio_X509(b, pki_.intermediaire.X());
-  });
-  test::EcrirePem(
-      cle, [this](BIO* b) { PEM_write_bio_PrivateKey(b, pki_.serveur.Cle(), nullptr, nullptr, 0, nullptr, nullptr); });
+  QString certificat;
+  QString cle;
+  EcrireCertificatAiosmtpd(dossier, certificat, cle);
 
   // The mechanisms left out of the server's offer make the client use the others.
   struct Cas {
@@ -595,6 +604,58 @@ TEST_F(ClientSmtp, ConversationsAvecAiosmtpd) {
   QJsonArray sansParametre;
   sansParametre.append(QJsonArray());
   EXPECT_EQ(messages[0][u"rcpt_options"_qs].toArray(), sansParametre);
+}
+
+// Under TLS each record's clear bytes reach the reply reader as an array of
+// their own. aiosmtpd writes a reply line a record; here also a byte a
+// record, with the AUTH capability as the EHLO reply's last line: the
+// mechanism named at that line's end is the one chosen.
+TEST_F(ClientSmtp, ReponsesSousTlsLigneOuOctetParEnregistrement) {
+  ASSERT_TRUE(QFile::exists(u"/usr/bin/python3"_qs));
+  const QString dossier = QDir::tempPath() + u"/aiosmtpd-enregistrements"_qs;
+  QString certificat;
+  QString cle;
+  EcrireCertificatAiosmtpd(dossier, certificat, cle);
+  struct Cas {
+    Auth auth;
+    QStringList sansAuth;
+    QString capacite;  // the EHLO reply's last line
+    QString trace;     // the AUTH command's trace
+  };
+  const Cas cas[] = {
+      {Auth::MotDePasse,
+       {u"OAUTHBEARER"_qs, u"XOAUTH2"_qs},
+       u"<< 250 AUTH LOGIN PLAIN<cr><lf>"_qs,
+       u">> AUTH PLAIN ****<cr><lf>"_qs},
+      {Auth::OAuth,
+       {u"OAUTHBEARER"_qs, u"PLAIN"_qs},
+       u"<< 250 AUTH LOGIN XOAUTH2<cr><lf>"_qs,
+       u">> AUTH XOAUTH2 ****<cr><lf>"_qs},
+  };
+  int numero = 0;
+  for (const Chiffrement chiffrement : {Chiffrement::Implicite, Chiffrement::StartTls})
+    for (const bool octetParEnregistrement : {false, true})
+      for (const Cas& c : cas) {
+        SCOPED_TRACE(testing::Message() << (chiffrement == Chiffrement::Implicite ? "TLS implicite" : "STARTTLS")
+                                        << (octetParEnregistrement ? ", un octet" : ", une ligne")
+                                        << " par enregistrement, " << c.trace.toStdString());
+        QStringList options{u"--mode"_qs, chiffrement == Chiffrement::Implicite ? u"implicite"_qs : u"starttls"_qs,
+                            u"--auth-en-dernier"_qs};
+        if (octetParEnregistrement) options << u"--octet-par-ecriture"_qs;
+        for (const QString& m : c.sansAuth) options << u"--sans-auth"_qs << m;
+        test::TServeurAiosmtpdEssai serveur(dossier + u"/"_qs + QString::number(++numero), certificat, cle, options);
+        ASSERT_NE(serveur.Port(), 0) << serveur.Erreurs().toStdString();
+        const Resultat r =
+            Converser(Config(serveur.Port(), chiffrement, c.auth), {Courrier(u"1"_qs, {u"eleve@x.fr"_qs})});
+        EXPECT_EQ(r.erreurs, QStringList());
+        EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
+        EXPECT_TRUE(r.traces.contains(c.capacite)) << r.traces.join(u'\n').toStdString();
+        EXPECT_TRUE(r.traces.contains(c.trace)) << r.traces.join(u'\n').toStdString();
+        const QList<QJsonObject> messages = serveur.Messages();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0][u"authentifie"_qs].toBool());
+        EXPECT_EQ(messages[0][u"lu"_qs].toObject()[u"sujet"_qs].toString(), u"Courrier 1"_qs);
+      }
 }
 
 TEST_F(ClientSmtp, InterrogationDuServeur) {

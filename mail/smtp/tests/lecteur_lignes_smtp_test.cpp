@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QList>
+#include <QStringList>
+
+#include <optional>
+
 namespace orvane {
 namespace {
 
@@ -28,6 +33,49 @@ TEST(LecteurLignesSmtp, LignesCoupeesADroitDesCrLf) {
   lecteur.SetUtf8(true);
   lecteur.Ajouter("550 \xC3\xA9l\xC3\xA8ve\r\n");
   EXPECT_EQ(lecteur.LigneSuivante(), u"550 élève\r\n"_qs);
+}
+
+// Each piece comes as a temporary, as the TLS context hands out its clear
+// bytes: the reader may hold their only reference. Replies cut at every
+// byte boundary, a byte a piece, and a line a piece (a line ending each
+// TLS record); freed memory is filled in the test programs, so a line
+// decoded from dropped bytes would not read back.
+TEST(LecteurLignesSmtp, MorceauxTemporairesCoupesPartout) {
+  struct Cas {
+    const char* nom;
+    bool utf8;
+    QList<QByteArray> lignes;
+    QStringList attendues;
+  };
+  const Cas cas[] = {
+      {"EHLO, AUTH en dernier",
+       false,
+       {"250-essai.local\r\n", "250-PIPELINING\r\n", "250 AUTH LOGIN PLAIN\r\n"},
+       {u"250-essai.local\r\n"_qs, u"250-PIPELINING\r\n"_qs, u"250 AUTH LOGIN PLAIN\r\n"_qs}},
+      {"réponses courtes", false, {"250 OK\r\n", "354 Envoyez\r\n"}, {u"250 OK\r\n"_qs, u"354 Envoyez\r\n"_qs}},
+      {"SMTPUTF8", true, {"550 \xC3\xA9l\xC3\xA8ve\r\n"}, {u"550 élève\r\n"_qs}},
+  };
+  const auto lire = [](bool utf8, const QList<QByteArray>& morceaux) {
+    TLecteurLignesSmtp lecteur;
+    lecteur.SetUtf8(utf8);
+    QStringList lues;
+    for (const QByteArray& m : morceaux) {
+      lecteur.Ajouter(QByteArray(m.constData(), m.size()));
+      while (std::optional<QString> ligne = lecteur.LigneSuivante()) lues << *ligne;
+    }
+    EXPECT_FALSE(lecteur.ReponseEnCours());
+    return lues;
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const QByteArray tout = c.lignes.join();
+    EXPECT_EQ(lire(c.utf8, c.lignes), c.attendues) << "une ligne par morceau";
+    QList<QByteArray> octets;
+    for (const char o : tout) octets << QByteArray(1, o);
+    EXPECT_EQ(lire(c.utf8, octets), c.attendues) << "un octet par morceau";
+    for (qsizetype coupe = 1; coupe < tout.size(); ++coupe)
+      EXPECT_EQ(lire(c.utf8, {tout.left(coupe), tout.mid(coupe)}), c.attendues) << "coupé à " << coupe;
+  }
 }
 
 TEST(LecteurLignesSmtp, LigneSansFinBornee) {

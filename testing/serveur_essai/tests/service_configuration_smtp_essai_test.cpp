@@ -2,11 +2,16 @@
 // console calls them, in this process and as the program: each operation
 // reaches the double with its arguments (recorded in the file of calls,
 // secrets never in clear), the test's outcome comes back through the
-// console's callback, and a refusal comes back as the server's exception.
+// console's callback, and a refusal comes back as the server's exception;
+// a real test mail goes through Debian's aiosmtpd in another process.
 #include "testing/serveur_essai/service_configuration_smtp_essai.h"
 
 #include "contrats/parametres_envoi_email.h"
 #include "foundation/base/exceptions.h"
+#include "foundation/crypto/magasin_certificats.h"
+#include "testing/certificats_essai.h"
+#include "testing/racines_temporaires_essai.h"
+#include "testing/serveur_aiosmtpd_essai.h"
 #include "testing/serveur_essai/serveur_essai_pour_test.h"
 #include "testing/serveur_essai/sonde_serveur_essai.h"
 #include "testing/serveur_essai/console_serveur_essai.h"
@@ -14,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -268,6 +274,89 @@ TEST_P(ConfigurationSmtpEssaiTest, PublishedOnlyWhenTheScenarioNamesIt) {
   EXPECT_FALSE(console->image->GetListeProxies()->ProxyRecense(IServiceConfigurationSMTPServeur::IID));
   EXPECT_FALSE(console->image->GetListeProxies()->ProxyRecense(IServiceProfilsMessagerie::IID));
   EXPECT_FALSE(console->image->GetListeProxies()->ProxyRecense(IServiceEnvoiMailServeur::IID));
+}
+
+// With "envoi_reel" the server sends the test mail itself, from the address
+// to that address with its settings and account, once the call has
+// answered: over STARTTLS and implicit TLS the mail arrives; refused at
+// the end of DATA, the server's reply is the error's text. The console's
+// callback gets the outcome with the conversation's trace, and the file of
+// calls the outcome too. The server trusts aiosmtpd's authority through
+// its user's "ROOT" store.
+TEST_P(ConfigurationSmtpEssaiTest, TheRealTestMailGoesThroughAiosmtpd) {
+  ASSERT_TRUE(QFile::exists(u"/usr/bin/python3"_qs));
+  TRacinesTemporaires racines;
+  const TPkiEssai pki;
+  OuvrirMagasinCertificats(u"ROOT"_qs, false)->Ajouter(pki.racine.SansCle().get(), QString());
+  const QString dossier = racines.SousDossier(u"aiosmtpd"_qs);
+  const QString certificat = dossier + u"/serveur.pem"_qs;
+  const QString cle = dossier + u"/cle.pem"_qs;
+  EcrirePem(certificat, [&pki](BIO* b) {
+    PEM_write_bio_X509(b, pki.serveur.X());
+    PEM_write_bio_X509(b, pki.intermediaire.X());
+  });
+  EcrirePem(cle,
+            [&pki](BIO* b) { PEM_write_bio_PrivateKey(b, pki.serveur.Cle(), nullptr, nullptr, 0, nullptr, nullptr); });
+
+  const QString refus = u"554 5.7.1 Message refuse pour essai"_qs;
+  struct Cas {
+    const char* nom;
+    QStringList options;
+    bool implicite;
+    bool erreur;
+  };
+  const std::vector<Cas> cas = {
+      {"STARTTLS", {u"--mode"_qs, u"starttls"_qs}, false, false},
+      {"TLS implicite", {u"--mode"_qs, u"implicite"_qs}, true, false},
+      {"refus à la fin de DATA", {u"--mode"_qs, u"starttls"_qs, u"--refus-donnees"_qs, refus}, false, true},
+  };
+  int numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    TServeurAiosmtpdEssai smtp(dossier + u'/' + QString::number(++numero), certificat, cle, c.options);
+    ASSERT_NE(smtp.Port(), 0) << smtp.Erreurs().toStdString();
+    Demarrer(QStringLiteral(R"({"services": ["configuration_smtp"], "fichier_appels": "appels.jsonl",
+      "configuration_smtp": {"envoi_reel": true, "infos": {"nom_expediteur": "Vie scolaire"},
+        "config": {"serveur": "localhost", "port": %1, "authentification": true, "identifiant": "jean",
+                   "mot_de_passe": "s3cret", "tls_implicite": %2, "delai": 10000, "confirmes": true}}})")
+                 .arg(smtp.Port())
+                 .arg(c.implicite ? u"true"_qs : u"false"_qs)
+                 .toUtf8());
+    const IPtr<IServiceConfigurationSMTPServeur> service = console->Service<IServiceConfigurationSMTPServeur>();
+    const IPtr<TCallbackEMailEssai> rappel(Creer<TCallbackEMailEssai>());
+    service->Tester(u"vs@lycee.fr"_qs, rappel.get());
+    EXPECT_EQ(rappel->appels, 0);
+    ASSERT_TRUE(AttendreQue([&] { return rappel->appels > 0; }, 30'000));
+    EXPECT_EQ(rappel->erreur, c.erreur) << rappel->texte.toStdString();
+    EXPECT_EQ(rappel->texte.contains(refus), c.erreur) << rappel->texte.toStdString();
+    EXPECT_TRUE(rappel->trace.contains(u">> MAIL FROM:<vs@lycee.fr>"_qs)) << rappel->trace.toStdString();
+    EXPECT_TRUE(rappel->trace.contains(u">> AUTH PLAIN ****"_qs)) << rappel->trace.toStdString();
+    EXPECT_EQ(rappel->trace.contains(refus), c.erreur) << rappel->trace.toStdString();
+    EXPECT_FALSE(rappel->trace.contains(u"s3cret"_qs));
+
+    const QList<QJsonObject> messages = smtp.Messages();
+    ASSERT_EQ(messages.size(), c.erreur ? 0 : 1);
+    if (!c.erreur) {
+      EXPECT_EQ(messages[0][u"mail_from"_qs].toString(), u"vs@lycee.fr"_qs);
+      EXPECT_EQ(messages[0][u"rcpt_tos"_qs].toArray(), QJsonArray{u"vs@lycee.fr"_qs});
+      EXPECT_TRUE(messages[0][u"tls"_qs].toBool());
+      EXPECT_TRUE(messages[0][u"authentifie"_qs].toBool());
+      const QJsonObject lu = messages[0][u"lu"_qs].toObject();
+      EXPECT_TRUE(lu[u"sujet"_qs].toString().startsWith(u"Test d'envoi d'e-mail ("_qs));
+      EXPECT_TRUE(lu[u"corps"_qs].toString().contains(u"<p>Ceci est un test.</p>"_qs));
+      EXPECT_EQ(lu[u"defauts"_qs].toInt(), 0);
+    }
+
+    const std::vector<QJsonObject> appels = LireFichierAppelsEssai(serveur->Chemin(u"appels.jsonl"_qs));
+    ASSERT_FALSE(appels.empty());
+    QJsonObject issue{{u"methode"_qs, u"Tester"_qs},
+                      {u"expediteur"_qs, u"vs@lycee.fr"_qs},
+                      {u"issue"_qs, c.erreur ? u"erreur"_qs : u"succes"_qs}};
+    if (c.erreur) issue[u"erreur"_qs] = rappel->texte;
+    EXPECT_EQ(appels.back(), issue);
+    console.reset();
+    serveur.reset();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, ConfigurationSmtpEssaiTest, testing::ValuesIn(kLancementsServeurEssai),
