@@ -421,8 +421,8 @@ QWidget* TInstanciateurFrameConfigurationEnvoiEmailServeurKel::CreerFrame(QWidge
 
 void InstallerEcranConfigurationEnvoiEmailServeur() {
   InstallerCreationInstanciateurPage(pstEmailsServeur, [](TGestionServeurAdministreServeurTremline* modele) {
-    return IPtr<IInstanciateurFrameAS>(
-        Creer<TInstanciateurFrameConfigurationEnvoiEmailServeurKel>(modele, modele->SessionsClientsHttp(), nullptr));
+    return IPtr<IInstanciateurFrameAS>(Creer<TInstanciateurFrameConfigurationEnvoiEmailServeurKel>(
+        modele, modele->SessionsClientsHttp(), modele->AttentePages()));
   });
 }
 

@@ -61,7 +61,7 @@ class TFrameConfigurationEnvoiEmailServeur : public TOvSkinFrame {
  public:
   // Over the server's service (kept by the page's model); the captions
   // set, nothing read. The test's wait runs on the tick source and the
-  // wait object given (the registry's when none).
+  // wait object given, which the test and the SMTP settings form need.
   TFrameConfigurationEnvoiEmailServeur(QWidget* proprietaire, IInformationApplication* information,
                                        IServiceConfigurationSMTPServeur* service, uint8_t options,
                                        IAttente* attente = nullptr, TSourceCompteur source = SourceCompteurSysteme());
@@ -185,7 +185,8 @@ class TInstanciateurFrameConfigurationEnvoiEmailServeurKel : public TInstanciate
   IAttente* FAttente;
 };
 
-// Installs the page's factory in the product family's place pstEmailsServeur.
+// Installs the page's factory in the product family's place pstEmailsServeur:
+// the page of a model gets the model's session pool and wait of its pages.
 void InstallerEcranConfigurationEnvoiEmailServeur();
 
 }  // namespace orvane

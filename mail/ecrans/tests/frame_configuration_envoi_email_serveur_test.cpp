@@ -1,14 +1,20 @@
 // The server mail sending page over the test double of the server's SMTP
 // configuration service: its controls copying its model, the sending test
 // (the address asked again, its wait interrupted) and the incorrect
-// addresses shown.
+// addresses shown; the page as the program installs it, over a server
+// model logged in to the test server.
 #include "mail/ecrans/frame_configuration_envoi_email_serveur.h"
 
 #include "application/messages/message_simple.h"
+#include "application/skin/objet_affichage.h"
+#include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "foundation/systeme/attente_application.h"
+#include "mail/ecrans/frame_saisie_adresse_email.h"
 #include "testing/application_essai.h"
 #include "testing/envoi_email_serveur_essai.h"
 #include "testing/ecrans/attente_interrompue_essai.h"
+#include "testing/ecrans/pilote_dialogue_essai.h"
+#include "testing/modele_publication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +26,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QJsonObject>
+
 #include <deque>
+#include <memory>
 
 namespace orvane {
 namespace {
@@ -237,6 +246,54 @@ TEST_F(PageEnvoiEmailServeur, AdressesIncorrectes) {
   page->DemanderAdressesIncorrectes();
   EXPECT_EQ(page->montrees, service->adressesIncorrectes);
   EXPECT_EQ(messages->Messages.size(), 1);
+}
+
+// The page made by the factory that the program installs, on the tab of a
+// server model: its test mail waits through the model's wait of its pages
+// until the server's answer comes through the callback, and shows it.
+TEST(PageEnvoiEmailServeurInstallee, LeTestDEnvoiAttendLaReponseDuServeur) {
+  const TCreationInstanciateurPage avant = InstallerCreationInstanciateurPage(pstEmailsServeur, {});
+  InstallerEcranConfigurationEnvoiEmailServeur();
+  struct Retablir {
+    TCreationInstanciateurPage avant;
+    ~Retablir() { InstallerCreationInstanciateurPage(pstEmailsServeur, avant); }
+  } retablir{avant};
+  test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus, QString());
+  QString erreur;
+  ASSERT_TRUE(essai.DemarrerAvec(
+      {u"configuration_smtp"_qs},
+      {{u"configuration_smtp"_qs, QJsonObject{{u"envoi_possible"_qs, true},
+                                              {u"infos"_qs, QJsonObject{{u"api_possible"_qs, true},
+                                                                        {u"api"_qs, true},
+                                                                        {u"nom_expediteur"_qs, u"Vie scolaire"_qs}}},
+                                              {u"test"_qs, QJsonObject()}}}},
+      erreur))
+      << erreur.toStdString();
+  auto* onglet = dynamic_cast<TOngletAS*>(essai.Modele()->CollectionAffichage()->GetItemFromID(u"EMAILSSERVEUR"_qs));
+  ASSERT_NE(onglet, nullptr);
+  ASSERT_NE(onglet->Instanciateur(), nullptr);
+  std::unique_ptr<QWidget> widget(onglet->Instanciateur()->CreerFrame(nullptr));
+  auto* page = dynamic_cast<TFrameASConfigurationEnvoiEmailServeur*>(widget.get());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->BtnTesterEnvoi()->isEnabled());
+
+  test::TMessagesProgramme messages;
+  test::TPiloteDialogue pilote([](QDialog* dialogue) {
+    auto* saisie = dialogue->findChild<TFrameSaisieAdresseEMail*>();
+    ASSERT_NE(saisie, nullptr);
+    saisie->SetAdresse(u"admin@lycee.fr"_qs);
+    dialogue->accept();
+  });
+  page->BtnTesterEnvoi()->click();
+  EXPECT_TRUE(pilote.Execute());
+  ASSERT_EQ(essai.Appels({u"Tester"_qs}).size(), 1u);
+  ASSERT_EQ(messages->Messages.size(), 1);
+  EXPECT_TRUE(
+      messages->Messages[0].contains(u"|La connexion avec le serveur SMTP a pu être établie à partir de ce poste.|"_qs))
+      << messages->Messages[0].toStdString();
+
+  widget.reset();
+  EXPECT_TRUE(essai.Arreter());
 }
 
 }  // namespace

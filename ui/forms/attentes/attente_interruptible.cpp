@@ -1,5 +1,6 @@
 #include "ui/forms/attentes/attente_interruptible.h"
 
+#include "foundation/base/assertion.h"
 #include "ui/forms/attentes/fabrique_mere_patience.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ void TAttenteInterruptible::Terminer() {
 }
 
 void TAttenteInterruptible::Attendre(IConditionFinDAttente* conditionParam, int64_t intervalle) {
+  OV_ASSERTION(FInterieure, u"Attente interruptible sans attente intérieure"_qs);
   if (FInterrompue) throw EAbort(SOperationInterrompueUtilisateur.Charger());
   if (!FProgression) {
     FInterieure->Attendre(conditionParam, intervalle);

@@ -35,7 +35,10 @@ class TAttenteInterruptible : public TObjetInterfacable, public IAttente {
   TAttenteInterruptible(IAttente* interieure, const QString& titre);
   ~TAttenteInterruptible() override;
 
-  void Reveiller(TThread* thread) override { FInterieure->Reveiller(thread); }
+  // Without an inner wait there is none to wake, and Attendre fails its assertion.
+  void Reveiller(TThread* thread) override {
+    if (FInterieure) FInterieure->Reveiller(thread);
+  }
   void Attendre(IConditionFinDAttente* conditionParam, int64_t intervalle) override;
   bool AttenteEnCours() override { return FInterieure->AttenteEnCours(); }
   void* DesactiverFenetres() override { return FInterieure->DesactiverFenetres(); }

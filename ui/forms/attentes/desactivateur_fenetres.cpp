@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -101,6 +102,31 @@ bool ADesactiver(QWidget* fenetre) {
   return !(requete && requete->ExclureDeLaDesactivation());
 }
 
+// The wait forms on screen.
+std::vector<QPointer<QWidget>> FormesAttente() {
+  std::vector<QPointer<QWidget>> formes;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* requete = dynamic_cast<IRequeteFenetreDesactivable*>(w);
+    if (w->isVisible() && requete && requete->ExclureDeLaDesactivation()) formes.emplace_back(w);
+  }
+  return formes;
+}
+
+// The window system activates a window some time after it is asked: asked
+// now, the window would come back in front of what the program opens right
+// after the wait (its result, another wait form) and take its keys. Asked at
+// the next turn of the loop instead, and not at all once another modal
+// window or a new wait form is up.
+void ActiverSansPasserDevant(QWidget* fenetre) {
+  QTimer::singleShot(0, fenetre, [fenetre, avant = FormesAttente()] {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (modale && modale != fenetre) return;
+    for (const QPointer<QWidget>& forme : FormesAttente())
+      if (std::find(avant.begin(), avant.end(), forme) == avant.end()) return;
+    fenetre->activateWindow();
+  });
+}
+
 }  // namespace
 
 bool FenetreBloquee(const QWidget* widget) { return widget && TBloqueurEntrees::Instance().Contient(widget->window()); }
@@ -135,7 +161,7 @@ void TDesactivateurFenetres::Reactiver() {
   for (auto it = FFenetres.rbegin(); it != FFenetres.rend(); ++it)
     if (*it) TBloqueurEntrees::Instance().Debloquer(*it);
   if (FRangActive >= 0 && FRangActive < static_cast<int32_t>(FFenetres.size())) {
-    if (QWidget* active = FFenetres[static_cast<size_t>(FRangActive)]) active->activateWindow();
+    if (QWidget* active = FFenetres[static_cast<size_t>(FRangActive)]) ActiverSansPasserDevant(active);
   }
   FFenetres.clear();
   FRangActive = -1;

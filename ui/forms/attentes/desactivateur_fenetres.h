@@ -39,7 +39,8 @@ class IDesactivateurFenetres : public virtual IInterface {
   // Blocks the visible windows that take input now; remembers the active one.
   virtual void Desactiver() = 0;
   // Gives back the windows it blocked, last first, then activates again the
-  // one that was active.
+  // one that was active, at the next turn of the loop unless another modal
+  // window is up by then.
   virtual void Reactiver() = 0;
 };
 
