@@ -20,14 +20,16 @@
 //   {"t":990,"evenement":"etape","etape":3,"action":"touche","resultat":"ok"}
 //
 // The steps: "attendre" a visible control or window, "absent" until there
-// is none, "apparue" once a window of the class was shown, "cliquer" a
+// is none, "apparue" once a window of the class (its title holding the
+// text) was shown since the previous step began, "cliquer" a
 // control, "onglets" (clicks down the page-tab bar until a control shows
 // the text), "saisir" a text in a field (the one after the control that
 // shows "apres", else the focused one, else the first), "touche" ("Echap"
 // or "Entree" to the focused control), "lire" (writes the visible controls).
 // A control is the one that shows "texte" (a part of it, the whole caption
 // for a click), bears the object name "nom" and is of the class "classe"
-// (the end of its name), in the windows whose title holds "fenetre".
+// (the end of its name), in the windows whose title holds "fenetre"; with
+// "apres", the first such control after the one that shows that text.
 // A step waits for what it acts on for at most its "delai_ms" (10 s by
 // default). After the last step, or a step that ran out of time, it writes
 // {"evenement":"fin"} and closes every window, which ends the program. It
@@ -176,7 +178,7 @@ class TPiloteConsole : public QObject {
       case QEvent::Show:
         if (w->isWindow()) {
           FDernierMouvement = FHorloge.elapsed();
-          FApparues.insert(Classe(w));
+          FApparues.append({Classe(w), w->windowTitle(), FHorloge.elapsed()});
           Noter(u"fenetre"_qs, w, DescriptionFenetre(w));
         }
         break;
@@ -239,12 +241,17 @@ class TPiloteConsole : public QObject {
     return exact ? t == texte : t.contains(texte);
   }
 
-  // The step's visible control (or window), else null.
+  // The step's visible control (or window), else null; with "apres", the
+  // first that follows, in its window, the control showing that text.
   QWidget* Trouver(const QJsonObject& e, bool exact) const {
+    const QString apres = e.value(u"apres"_qs).toString();
     for (QWidget* f : Fenetres()) {
-      if (Correspond(f, e, exact)) return f;
-      for (QWidget* w : ControlesVisibles(f))
-        if (Correspond(w, e, exact)) return w;
+      if (apres.isEmpty() && Correspond(f, e, exact)) return f;
+      bool vu = apres.isEmpty();
+      for (QWidget* w : ControlesVisibles(f)) {
+        if (vu && Correspond(w, e, exact)) return w;
+        vu = vu || TexteDe(w).contains(apres);
+      }
     }
     return nullptr;
   }
@@ -253,6 +260,7 @@ class TPiloteConsole : public QObject {
     if (FIndice >= FEtapes.size()) return Finir(true);
     if (!FEtapeCommencee) {
       FEtapeCommencee = true;
+      FDebutEtapePrecedente = FDebutEtape;
       FDebutEtape = FHorloge.elapsed();
       FPositionOnglet = -1;
     }
@@ -287,8 +295,10 @@ class TPiloteConsole : public QObject {
     if (action == u"attendre"_qs) return Trouver(e, false) != nullptr;
     if (action == u"absent"_qs) return Trouver(e, false) == nullptr;
     if (action == u"apparue"_qs) {
-      for (const QString& classe : FApparues)
-        if (classe.endsWith(e.value(u"classe"_qs).toString())) return true;
+      for (const TApparition& a : FApparues)
+        if (a.Instant >= FDebutEtapePrecedente && a.Classe.endsWith(e.value(u"classe"_qs).toString()) &&
+            a.Titre.contains(texte))
+          return true;
       return false;
     }
     if (action == u"cliquer"_qs) {
@@ -407,12 +417,18 @@ class TPiloteConsole : public QObject {
   QElapsedTimer FHorloge;
   QTimer FMinuterie;
   QSet<QWidget*> FPeintes;
-  // The classes of the windows shown so far.
-  QSet<QString> FApparues;
+  // The windows shown so far.
+  struct TApparition {
+    QString Classe;
+    QString Titre;
+    qint64 Instant;
+  };
+  QList<TApparition> FApparues;
   qsizetype FIndice = 0;
   bool FEtapeCommencee = false;
   bool FFini = false;
   qint64 FDebutEtape = 0;
+  qint64 FDebutEtapePrecedente = 0;
   int FPositionOnglet = -1;
   qint64 FDernierClicOnglet = 0;
   // When a window was last shown or hidden.
