@@ -55,6 +55,8 @@ constexpr int kDelaiParcoursMs = 90'000;
 struct TParcours {
   QList<QJsonObject> Journal;
   QString Erreurs;
+  // The test server's calls file.
+  QString Appels;
   int Code = -1;
   bool Fini = false;
 
@@ -93,7 +95,7 @@ struct TParcours {
     QString t;
     for (const QJsonObject& l : Journal)
       t += QString::fromUtf8(QJsonDocument(l).toJson(QJsonDocument::Compact)) + u'\n';
-    return t + u"--- erreurs\n"_qs + Erreurs;
+    return t + u"--- erreurs\n"_qs + Erreurs + u"--- appels du serveur\n"_qs + Appels;
   }
 };
 
@@ -184,6 +186,8 @@ class ParcoursConsole : public testing::Test {
     if (lu.open(QIODevice::ReadOnly))
       for (const QByteArray& ligne : lu.readAll().split('\n'))
         if (!ligne.isEmpty()) r.Journal << QJsonDocument::fromJson(ligne).object();
+    QFile appels(serveur ? serveur->Chemin(u"appels_login_silencieux.jsonl"_qs) : QString());
+    if (appels.open(QIODevice::ReadOnly)) r.Appels = QString::fromUtf8(appels.readAll());
     return r;
   }
 
@@ -238,7 +242,7 @@ void TesterEnvoi(QJsonArray& etapes, const QString& adresse) {
   etapes.append(Etape(u"saisir"_qs, adresse, {{u"fenetre"_qs, tester}}));
   etapes.append(Etape(u"touche"_qs, QString(), {{u"fenetre"_qs, tester}, {u"touche"_qs, u"Entree"_qs}}));
   etapes.append(Etape(u"apparue"_qs, tester, {{u"classe"_qs, kClasseAttente}}));
-  etapes.append(Etape(u"absent"_qs, QString(), {{u"classe"_qs, kClasseAttente}, {u"delai_ms"_qs, 30'000}}));
+  etapes.append(Etape(u"absent"_qs, QString(), {{u"classe"_qs, kClasseAttente}, {u"delai_ms"_qs, 20'000}}));
 }
 
 // The server's SMTP port and encryption changed in its SMTP settings form.
@@ -303,6 +307,8 @@ TEST_F(ParcoursConsole, LeCourrierDEssaiDuServeurArriveOuSonRefusEstMontre) {
   TesterEnvoi(etapes, u"vs@lycee.fr"_qs);
   const TParcours r =
       Parcourir(etapes, {{u"OV_XDG_OPEN"_qs, test::ProgrammeAuxiliaire()}, {u"OV_TEST_SORTIE"_qs, ouvertures}});
+  // The first mail, whatever came of the steps after it.
+  EXPECT_EQ(starttls.Messages().size(), 1) << qPrintable(r.Texte());
   ASSERT_TRUE(r.Reussi()) << qPrintable(r.Texte());
   EXPECT_EQ(r.Code, 0) << qPrintable(r.Texte());
 
@@ -417,7 +423,7 @@ TEST_F(ParcoursConsole, LeServeurSmtpSInterrogeEtLesJetonsOAuthSeDemandent) {
   ASSERT_GE(qr, 0);
   EXPECT_GE(r.Ligne(u"peinte"_qs, kClasseFicheQr, qr), 0) << qPrintable(r.Texte());
   const QString lu = QString::fromUtf8(QJsonDocument(r.Evenements(u"lecture"_qs).value(0)).toJson());
-  EXPECT_TRUE(lu.contains(u"ESSAI-1234"_qs)) << qPrintable(lu);
+  EXPECT_TRUE(lu.contains(u"https://127.0.0.1/verification"_qs)) << qPrintable(lu);
 }
 
 }  // namespace
