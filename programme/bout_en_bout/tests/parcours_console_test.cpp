@@ -192,6 +192,11 @@ class ParcoursConsole : public testing::Test {
   }
 
   test::TRacinesTemporaires racines;
+  // The programs' freed blocks filled, as the test programs' own are
+  // (testing/options_asan_essai.cpp): a read of freed bytes made inside Qt,
+  // which ASan does not check, then decodes to no text.
+  const test::TVariableEnvironnement remplissage{
+      "ASAN_OPTIONS", qgetenv("ASAN_OPTIONS") + ":max_free_fill_size=65536:free_fill_byte=253"};
   const IPtr<IAttente> attente{Creer<TAttenteApplicationSansFenetre>()};
   const test::TProgrammeInstalle console{kConsole, kVoisins};
   QString pilote;
