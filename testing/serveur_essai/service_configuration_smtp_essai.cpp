@@ -3,6 +3,8 @@
 #include "communication/interlocuteurs/proxy_generique_service_invocable.h"
 #include "communication/interlocuteurs/serialisateur_callback.h"
 #include "serialisation/services_invocables/description_depuis_infos_type.h"
+#include "sessions/gestion_sessions_utilisateurs.h"
+#include "testing/serveur_essai/serveur_essai.h"
 #include "testing/serveur_essai/service_authentification_essai.h"
 
 namespace orvane::test {
@@ -17,7 +19,7 @@ constexpr int32_t kParametreCallback = 1;
 
 TServiceConfigurationSmtpServeurEssai::TServiceConfigurationSmtpServeurEssai(TListeProxiesServicesInvocables* proxies,
                                                                              const TScenarioEssai& scenario)
-    : TServiceInvocable(proxies),
+    : TServiceAttacheServeurEssai(proxies),
       FEtat(Creer<TServiceConfigurationSmtpEssai>()),
       FAppels(std::make_shared<TFichierAppelsEssai>(scenario)) {
   static_cast<TDonneesConfigurationSmtpEssai&>(*FEtat) = scenario.configurationSmtp;
@@ -32,20 +34,27 @@ void TServiceConfigurationSmtpServeurEssai::EnvoyerTest(const QString& adresseEx
   // The sends whose end has been told are done with.
   std::erase_if(FEnvois, [](const std::unique_ptr<TEnvoiTestSmtpEssai>& e) { return e->Fini(); });
   const IPtr<ICallbackEMail> rappel(callback);
+  // The caller's session, under which its console is called back, as during
+  // its call: a call to a logged-in console carries the login's token.
+  const IPtr<IGestionSessionsUtilisateurs> gestion = Serveur() ? Serveur()->GestionSessions() : nullptr;
+  const TGUID session = gestion ? gestion->GetEtatSessionCourante().IdSession : TGUID();
   FEnvois.push_back(std::make_unique<TEnvoiTestSmtpEssai>(
       FEtat->config, FEtat->infos.NomExpediteurServeur, adresseExpediteur, FIdentite.get(),
-      [this, adresseExpediteur, rappel](IResultat* resultat, const QString& trace) {
+      [this, adresseExpediteur, rappel, gestion, session](IResultat* resultat, const QString& trace) {
         QJsonObject issue{{u"methode"_qs, u"Tester"_qs},
                           {u"expediteur"_qs, adresseExpediteur},
                           {u"issue"_qs, resultat->EstErreur() ? u"erreur"_qs : u"succes"_qs}};
         if (resultat->EstErreur()) issue[u"erreur"_qs] = resultat->GetTexte();
         FEtat->NoterIssue(issue);
         if (!rappel) return;
+        const TypeEtatSessionCourante avant = gestion ? gestion->GetEtatSessionCourante() : TypeEtatSessionCourante{};
+        if (gestion && !session.IsNull()) gestion->BasculerSurSession(session, false);
         try {
           rappel->SurFinEnvoi(resultat, trace);
         } catch (const Exception&) {
           // The console went: nobody to tell.
         }
+        if (gestion) gestion->RestaurerEtatSessionCourante(avant);
       }));
 }
 
@@ -68,7 +77,7 @@ void TServiceConfigurationSmtpServeurEssai::EnregistrerProxies() {
 bool TServiceConfigurationSmtpServeurEssai::GetInterface(const TGUID& iid, void** objet) {
   return RepondreInterfaces<IServiceConfigurationSMTPServeur, IServiceProfilsMessagerie, IServiceEnvoiMailServeur>(
              this, iid, objet) ||
-         TServiceInvocable::GetInterface(iid, objet);
+         TServiceAttacheServeurEssai::GetInterface(iid, objet);
 }
 
 TServiceConfigurationSmtpEssai* ConfigurationSmtpEssai(const TListeProxiesServicesInvocables& proxies) {

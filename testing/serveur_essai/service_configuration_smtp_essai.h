@@ -21,6 +21,7 @@
 #include "communication/interlocuteurs/service_invocable.h"
 #include "testing/serveur_essai/envoi_test_smtp_essai.h"
 #include "testing/serveur_essai/scenario_essai.h"
+#include "testing/serveur_essai/services_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/services_serveur_administre_essai.h"
 
@@ -29,7 +30,7 @@
 
 namespace orvane::test {
 
-class TServiceConfigurationSmtpServeurEssai : public TServiceInvocable,
+class TServiceConfigurationSmtpServeurEssai : public TServiceAttacheServeurEssai,
                                               public IServiceConfigurationSMTPServeur,
                                               public IServiceProfilsMessagerie,
                                               public IServiceEnvoiMailServeur {
