@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -104,6 +105,13 @@ void TFicheCreationNouvelUtilisateur::Initialiser(const QString& explication,
 void TFicheCreationNouvelUtilisateur::showEvent(QShowEvent* evenement) {
   TOvSkinForm::showEvent(evenement);
   if (FContraintes) FContraintes->ChargerListe(FModele.ListeContraintes());
+  // The client height to what the inputs, the explanation at the panel's
+  // width, the link and the buttons need.
+  QLayout* disposition = layout();
+  disposition->activate();
+  const int hauteur =
+      disposition->hasHeightForWidth() ? disposition->totalHeightForWidth(width()) : disposition->sizeHint().height();
+  resize(width(), std::max(hauteur, disposition->minimumSize().height()));
   FEditNom->setFocus();
 }
 
