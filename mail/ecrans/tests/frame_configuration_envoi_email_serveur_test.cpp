@@ -22,24 +22,19 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 
 #include <QJsonObject>
 
-#include <algorithm>
 #include <deque>
 #include <memory>
 #include <optional>
 
 #include <signal.h>
-#include <unistd.h>
 
 namespace orvane {
 namespace {
@@ -327,28 +322,13 @@ TEST_F(PageEnvoiEmailServeurInstallee, LeTestDEnvoiAttendLaReponseDuServeur) {
       << messages->Messages[0].toStdString();
 }
 
-// The test server's program among this process's children; 0 when none.
-pid_t ProgrammeServeurEssai() {
-  for (const QString& entree : QDir(u"/proc"_qs).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile stat(u"/proc/%1/stat"_qs.arg(entree));
-    if (!stat.open(QIODevice::ReadOnly)) continue;
-    // "pid (name) state ppid ..."
-    const QByteArray ligne = stat.readAll();
-    const qsizetype fin = ligne.lastIndexOf(')');
-    if (fin < 0 || !ligne.contains("(serveur_essai)")) continue;
-    const QList<QByteArray> champs = ligne.mid(fin + 2).split(' ');
-    if (champs.size() > 1 && champs[1].toInt() == getpid()) return entree.toInt();
-  }
-  return 0;
-}
-
 // The test server stopped (SIGSTOP) after the login, the test mail's call
 // waits for it: one wait box only, whose "Interrompre" and Escape end the
 // call as soon as the user asks, long before the call's own wait box would
 // show.
 TEST_F(PageEnvoiEmailServeurInstallee, LeTestDEnvoiServeurArreteSInterromptDesLaBoite) {
   ASSERT_NO_FATAL_FAILURE(Ouvrir(test::TypeLancementServeurEssai::Programme));
-  const pid_t serveur = ProgrammeServeurEssai();
+  const auto serveur = static_cast<pid_t>(essai_->Serveur().Pid());
   ASSERT_GT(serveur, 0);
   ASSERT_EQ(kill(serveur, SIGSTOP), 0);
   struct Reprise {
@@ -359,32 +339,16 @@ TEST_F(PageEnvoiEmailServeurInstallee, LeTestDEnvoiServeurArreteSInterromptDesLa
     SCOPED_TRACE(echap ? "Escape" : "Interrompre");
     test::TMessagesProgramme messages;
     test::TPiloteDialogue pilote = AdresseTapee();
-    // The boxes on screen, counted every 20 ms; the user leaves 200 ms
-    // after the first one shows.
-    int boites = 0;
-    TypeInstantCompteur premiere = 0;
-    QTimer compte;
-    QObject::connect(&compte, &QTimer::timeout, [&] {
-      int visibles = 0;
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (dynamic_cast<TOvMerePatience*>(w) && w->isVisible()) ++visibles;
-      boites = std::max(boites, visibles);
-      if (visibles > 0 && premiere == 0) premiere = CompteurCourant();
-      // A second box: the user leaves it as well.
-      if (visibles > 1)
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* boite = dynamic_cast<TOvMerePatience*>(w); boite && boite->isVisible())
-            boite->BoutonInterrompre()->click();
-    });
-    compte.start(20);
-    test::TUtilisateurInterrompant utilisateur(echap,
-                                               [&] { return premiere != 0 && CompteurCourant() - premiere >= 200; });
+    // The user leaves 200 ms after the first box shows.
+    test::TBoitesAttenteComptees boites;
+    test::TUtilisateurInterrompant utilisateur(
+        echap, [&] { return boites.Premiere() != 0 && CompteurCourant() - boites.Premiere() >= 200; });
     page_->BtnTesterEnvoi()->click();
     const TypeInstantCompteur fin = CompteurCourant();
     EXPECT_TRUE(pilote.Execute());
     EXPECT_TRUE(utilisateur.Interrompu());
-    EXPECT_EQ(boites, 1);
-    EXPECT_LT(fin - premiere, 1500) << "the call ends with the user's interruption";
+    EXPECT_EQ(boites.Maximum(), 1);
+    EXPECT_LT(fin - boites.Premiere(), 1500) << "the call ends with the user's interruption";
     EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
     ASSERT_FALSE(messages->Messages.isEmpty());
     EXPECT_TRUE(messages->Messages[0].contains(u"La connexion avec le serveur SMTP a échoué"_qs))
