@@ -102,16 +102,20 @@ void TFicheCreationNouvelUtilisateur::Initialiser(const QString& explication,
   }
 }
 
-void TFicheCreationNouvelUtilisateur::showEvent(QShowEvent* evenement) {
-  TOvSkinForm::showEvent(evenement);
+void TFicheCreationNouvelUtilisateur::ApresAffichage() {
+  TOvSkinForm::ApresAffichage();
   if (FContraintes) FContraintes->ChargerListe(FModele.ListeContraintes());
   // The client height to what the inputs, the explanation at the panel's
-  // width, the link and the buttons need.
+  // width, the link and the buttons need, before the form is placed.
   QLayout* disposition = layout();
   disposition->activate();
   const int hauteur =
       disposition->hasHeightForWidth() ? disposition->totalHeightForWidth(width()) : disposition->sizeHint().height();
   resize(width(), std::max(hauteur, disposition->minimumSize().height()));
+}
+
+void TFicheCreationNouvelUtilisateur::showEvent(QShowEvent* evenement) {
+  TOvSkinForm::showEvent(evenement);
   FEditNom->setFocus();
 }
 

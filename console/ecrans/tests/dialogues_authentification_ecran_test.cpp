@@ -211,14 +211,24 @@ TEST(DialoguesAuthentification, PremierSuperAdministrateurEntier) {
     TPiloteDialogue pilote([](QDialog* d) {
       auto* fiche = dynamic_cast<TFicheCreationNouvelUtilisateur*>(d);
       ASSERT_NE(fiche, nullptr);
-      QCoreApplication::processEvents();
-      for (const std::string& defaut : test::DefautsMiseEnPage(fiche)) ADD_FAILURE() << defaut;
-      for (QWidget* w : fiche->findChildren<QWidget*>())
-        if (w->isVisible() && !w->isWindow())
-          EXPECT_TRUE(fiche->rect().contains(QRect(w->mapTo(fiche, QPoint()), w->size())))
-              << w->metaObject()->className() << " " << w->objectName().toStdString();
-      const QLabel* explication = fiche->LabelExplication();
-      EXPECT_GE(explication->height(), explication->heightForWidth(explication->width()));
+      const auto entiere = [fiche] {
+        QCoreApplication::processEvents();
+        for (const std::string& defaut : test::DefautsMiseEnPage(fiche)) ADD_FAILURE() << defaut;
+        for (QWidget* w : fiche->findChildren<QWidget*>())
+          if (w->isVisible() && !w->isWindow())
+            EXPECT_TRUE(fiche->rect().contains(QRect(w->mapTo(fiche, QPoint()), w->size())))
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        const QLabel* explication = fiche->LabelExplication();
+        EXPECT_GE(explication->height(), explication->heightForWidth(explication->width()));
+      };
+      entiere();
+      // A password that the policy refuses: the marked list, whole too.
+      for (TOvEdit* e : {fiche->EditNom(), fiche->EditPrenom(), fiche->EditLogin()}) e->SetText(u"admin"_qs);
+      fiche->EditMotDePasse()->SetText(u"a"_qs);
+      fiche->EditMotDePasseConf()->SetText(u"a"_qs);
+      fiche->BtnOK()->click();
+      ASSERT_TRUE(fiche->isVisible());
+      entiere();
       fiche->BtnCancel()->click();
     });
     QString nom, prenom;
