@@ -1,5 +1,7 @@
 #include "assistance/rapport_erreur.h"
 
+#include "foundation/text/collage_texte.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamWriter>
 
@@ -16,9 +18,11 @@ bool Parmi(const std::exception& e, const std::vector<TClasseException>& classes
   return false;
 }
 
+// The writer drops a text holding an unpaired surrogate and everything after
+// it: each one goes as U+FFFD.
 void ElementTexte(QXmlStreamWriter& xml, const QString& nom, const QString& texte) {
   xml.writeStartElement(nom);
-  if (!texte.isEmpty()) xml.writeCharacters(texte);
+  if (!texte.isEmpty()) xml.writeCharacters(SansSurrogatIsole(texte));
   xml.writeEndElement();
 }
 
@@ -56,7 +60,7 @@ QString MasquerSecrets(const QString& texteParam) {
   // The names whose values are secrets, as parameters and as JSON members;
   // an underscore may come percent-encoded.
   static const QString noms =
-      uR"((?:password|passwd|pwd|mdp|secret|token|apikey|access_token|refresh_token|id_token|client_secret|)"
+      uR"((?:password|passwd|pwd|mdp|secret|token|apikey|api_key|access_token|refresh_token|id_token|client_secret|)"
       uR"(device_code|code|state))"_qs.replace(u"_"_qs, u"(?:_|%5F)"_qs);
   static const QRegularExpression identifiantsUrl(uR"(([A-Za-z][A-Za-z0-9+.-]*://)[^/\s@]*@)"_qs);
   static const QRegularExpression entetes(uR"(\b(Authorization|Cookie|Api-Key)(\s*[:=]\s*)[^\r\n]*)"_qs,
@@ -78,7 +82,8 @@ QString MasquerSecrets(const QString& texteParam) {
   static const QRegularExpression motDePasse(
       uR"(\b(mot de passe[ \t\x{A0}\x{202F}]*:[ \t\x{A0}\x{202F}]*)\S[^\r\n]*)"_qs,
       QRegularExpression::CaseInsensitiveOption);
-  QString texte = texteParam;
+  // No expression matches in a text holding an unpaired surrogate.
+  QString texte = SansSurrogatIsole(texteParam);
   texte.replace(identifiantsUrl, u"\\1***@"_qs);
   texte.replace(entetes, u"\\1\\2***"_qs);
   texte.replace(paires, u"\\1=***"_qs);

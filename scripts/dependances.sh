@@ -37,6 +37,8 @@ paquets=(
   hunspell-fr
   # the elevation of the configuration mode (pkexec and its polkit rule)
   pkexec
+  # xdg-open, which opens a document, a folder or an address in the desktop's application
+  xdg-utils
   # libraries
   libssl-dev libcurl4-openssl-dev zlib1g-dev libhunspell-dev libsqlite3-dev libxml2-dev nlohmann-json3-dev libicu-dev
   # the JavaScript engine of the proxy auto-configuration helper

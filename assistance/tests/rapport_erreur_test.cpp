@@ -79,6 +79,10 @@ TEST(RapportErreur, SecretsMasques) {
       {uR"({"token":"t","secret":"s","pwd":"p"})"_qs, uR"({"token":"***","secret":"***","pwd":"***"})"_qs},
       {u"tokens_count=3&token_type=Bearer&secretaire=Anne&pwdx=1&apikeys=2"_qs,
        u"tokens_count=3&token_type=Bearer&secretaire=Anne&pwdx=1&apikeys=2"_qs},
+      // The key's name with its underscore, plain, encoded and as a JSON member; longer names stay.
+      {u"api_key=K1&Api%5FKey=K2 fin"_qs, u"api_key=***&Api%5FKey=*** fin"_qs},
+      {uR"({"api_key":"k","api_keys":2})"_qs, uR"({"api_key":"***","api_keys":2})"_qs},
+      {u"api_keys=2&api_key_id=3"_qs, u"api_keys=2&api_key_id=3"_qs},
       // A Basic credential outside a header (Base64 of "jean:s3cret"); the word before plain words.
       {u"envoyé : Basic amVhbjpzM2NyZXQ= refusé"_qs, u"envoyé : Basic *** refusé"_qs},
       {u"WWW-Authenticate: Basic realm=\"orvane\"; Basic authentication failed; basic test"_qs,
@@ -96,6 +100,10 @@ TEST(RapportErreur, SecretsMasques) {
        u"<< 334 UGFzc3dvcmQ6<cr><lf>\r\n>> ***<cr><lf>\r\n"_qs},
       {u"334 UGFzc3dvcmQ6\r\n535 5.7.8 Authentication failed\r\nx 334 y\r\nczNjcmV0"_qs,
        u"334 UGFzc3dvcmQ6\r\n535 5.7.8 Authentication failed\r\nx 334 y\r\nczNjcmV0"_qs},
+      // Unpaired surrogates go as U+FFFD, a pair stays, and every rule still applies.
+      {QChar(0xDC00) + u"\U0001F600?access_token=A1\r\nBearer B2\r\nAUTH PLAIN AGo=\r\nhttps://j:s@h/"_qs +
+           QChar(0xD83D),
+       u"\uFFFD\U0001F600?access_token=***\r\nBearer ***\r\nAUTH PLAIN ***\r\nhttps://***@h/\uFFFD"_qs},
   };
   for (const auto& c : cas) EXPECT_EQ(MasquerSecrets(c.texte), c.attendu) << c.texte.toStdString();
 }
@@ -140,7 +148,8 @@ TEST(RapportErreur, DateMachineSelonLeFuseau) {
   tzset();
 }
 
-// The document's elements in order, empty values as empty elements.
+// The document's elements in order, empty values as empty elements; an
+// unpaired surrogate goes as U+FFFD, the text after it kept.
 TEST(RapportErreur, DocumentXml) {
   TypeValeursRapportErreur v;
   v.NomProduit = u"Console"_qs;
@@ -151,7 +160,7 @@ TEST(RapportErreur, DocumentXml) {
   v.IdMachine = u"poste.ecole.local"_qs;
   v.ClassName = u"EConvertError"_qs;
   v.CauseTechnique = u"échec https://a:b@h/ <x>"_qs;
-  v.Commentaire = u"<a>"_qs;
+  v.Commentaire = u"<a>"_qs + QChar(0xD800) + u"suite"_qs;
   v.FormatDecimal = u","_qs;
   v.DateErreur = QDateTime(QDate(2024, 1, 15), QTime(12, 30), Qt::UTC);
   v.Admin = true;
@@ -180,7 +189,7 @@ TEST(RapportErreur, DocumentXml) {
             "<Produit NomProduit=Console PaysDistrib=FR Plateforme=64bit>"
             "<TypeVersion><Numero>7/<Numero>0/<Numero>12//<AdresseErreur>console+1A2F///"
             "<IdentificationClient><IdClient>/<IdMachine>poste.ecole.local/<Os>//"
-            "<ClassName>EConvertError/<CauseTechnique>échec https://***@h/ <x>/<Commentaire> a /"
+            "<ClassName>EConvertError/<CauseTechnique>échec https://***@h/ <x>/<Commentaire> a \uFFFDsuite/"
             "<FormatDecimal>,/<DateMachine>"_qs +
                 DateMachine(v.DateErreur) + u"/<AffichageCourant>/<Debug>False/<DisqueDistant>False/<Admin>True//"_qs);
 }

@@ -45,7 +45,11 @@ void TPatienceInterlocuteur::Verifier() {
     Interrompre(SAppelInterrompuParUtilisateur.Charger());
     return;
   }
-  if (!FProgression->EstAffichee() && FMomentAffichage < FSource() && AutoriserAffichage()) FProgression->Afficher();
+  if (FProgression->EstAffichee()) return;
+  // A progress that already has its place on screen (a wait box of the
+  // caller that offers the interruption) shows at once.
+  const bool temps = FMomentAffichage < FSource() || !FProgression->GetScreenRect().isEmpty();
+  if (temps && AutoriserAffichage()) FProgression->Afficher();
 }
 
 }  // namespace orvane

@@ -1,7 +1,8 @@
 // The waiting-exchange watcher of calls made at the user's request: while a
 // call waits for a server the screen shows the hourglass and, after
 // kDelaiAffichagePatience, a wait dialog (a progress of the wait forms)
-// that, with interruption, lets the user interrupt every call in progress.
+// that, with interruption, lets the user interrupt every call in progress;
+// at once when the wait forms already give the progress a place on screen.
 // Each busy period gets a fresh progress, dropped (and its dialog with it)
 // when the last exchange ends.
 //
@@ -44,7 +45,8 @@ class TPatienceInterlocuteur : public TGestionAttenteMaxInterlocuteur {
   // Default cursor; the progress is dropped.
   void Arreter() override;
   // Interrupts at the user's request; otherwise shows the dialog once the
-  // delay is over and AutoriserAffichage agrees.
+  // delay is over (or at once when the progress already has a place on
+  // screen) and AutoriserAffichage agrees.
   void Verifier() override;
   virtual bool AutoriserAffichage() { return true; }
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -101,9 +102,20 @@ void TFicheCreationNouvelUtilisateur::Initialiser(const QString& explication,
   }
 }
 
+void TFicheCreationNouvelUtilisateur::ApresAffichage() {
+  TOvSkinForm::ApresAffichage();
+  if (FContraintes) FContraintes->ChargerListe(FModele.ListeContraintes());
+  // The client height to what the inputs, the explanation at the panel's
+  // width, the link and the buttons need, before the form is placed.
+  QLayout* disposition = layout();
+  disposition->activate();
+  const int hauteur =
+      disposition->hasHeightForWidth() ? disposition->totalHeightForWidth(width()) : disposition->sizeHint().height();
+  resize(width(), std::max(hauteur, disposition->minimumSize().height()));
+}
+
 void TFicheCreationNouvelUtilisateur::showEvent(QShowEvent* evenement) {
   TOvSkinForm::showEvent(evenement);
-  if (FContraintes) FContraintes->ChargerListe(FModele.ListeContraintes());
   FEditNom->setFocus();
 }
 

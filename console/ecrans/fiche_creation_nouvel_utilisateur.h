@@ -59,6 +59,9 @@ class TFicheCreationNouvelUtilisateur : public TOvSkinForm {
   TLabelLienPolitiqueMdP* Lien() const { return FLien; }
 
  protected:
+  // The check-list loaded, the client height fitted to the content.
+  void ApresAffichage() override;
+  // The focus on the name.
   void showEvent(QShowEvent* evenement) override;
 
  private:

@@ -94,6 +94,7 @@ bool LancerProcessus(const QString& fichierParam, const QStringList& parametres,
   const bool programme = verbe.compare(u"explore"_qs, Qt::CaseInsensitive) != 0 && !EstAdresse(fichierParam) &&
                          plateforme::EstProgramme(fichier);
   bool ok;
+  std::string ouvreur;
   if (programme) {
     plateforme::TypeLancement lancement;
     lancement.programme = fichier;
@@ -105,11 +106,13 @@ bool LancerProcessus(const QString& fichierParam, const QStringList& parametres,
     ok = plateforme::LancerProgramme(lancement, handleProcessus ? &handle : nullptr);
     if (ok && handleProcessus) handleProcessus->SetHandle(handle);
   } else {
-    ok = plateforme::OuvrirAvecApplicationParDefaut(fichier);
+    ok = plateforme::OuvrirAvecApplicationParDefaut(fichier, &ouvreur);
   }
   if (ok) return true;
   const int32_t code = DerniereErreurSysteme();
-  if (leverException) throw Exception(SImpossibleLancer, {fichierParam, code, TexteSysteme(code)});
+  // An opener that cannot be started is what is missing, not the file.
+  const QString lance = ouvreur.empty() ? fichierParam : QFile::decodeName(ouvreur.c_str());
+  if (leverException) throw Exception(SImpossibleLancer, {lance, code, TexteSysteme(code)});
   return false;
 }
 

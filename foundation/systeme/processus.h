@@ -87,7 +87,8 @@ class TConditionAttenteFinProcessus : public TObjetInterfacable, public IConditi
 // When handleProcessus is given and a program was started, it receives the
 // process handle (a document's opener gives none). On failure, with
 // leverException, raises Exception "Impossible de lancer %0:s (%1:d - %2:s)."
-// (the file, the error code, the system's text); without, returns false.
+// (the file, or the opener when it is the opener that cannot be started;
+// the error code, the system's text); without, returns false.
 bool LancerProcessus(const QString& fichierParam, const QStringList& parametres, const QString& dossierParam,
                      const QString& verbe, bool avecParametres, TypeAffichage affichage, bool leverException,
                      QObject* fenetreParent = nullptr, IHandle* handleProcessus = nullptr);

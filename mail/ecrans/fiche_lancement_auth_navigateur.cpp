@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include <qrencode.h>
 
 namespace orvane {
@@ -22,6 +24,8 @@ namespace {
 
 // The QR code's side on the window, in logical pixels.
 constexpr int kCoteCodeQr = 84;
+// The designed client width, in logical pixels.
+constexpr int kLargeurClient = 480;
 // The red of the error labels.
 constexpr char kStyleErreur[] = "color: #FF0000;";
 
@@ -134,7 +138,21 @@ void TFicheLancementAuthNavigateur::btnNavigateurClick() {
   const bool web = url.isValid() && (url.scheme() == u"https"_qs || url.scheme() == u"http"_qs);
   if (web && LancerProcessus(FUrl, {}, QString(), u"open"_qs, false, kAffichageNormal, false, this)) return;
   FLblErreurNavigateur->show();
-  adjustSize();
+  AjusterHauteur();
+}
+
+void TFicheLancementAuthNavigateur::ApresAffichage() {
+  TOvSkinForm::ApresAffichage();
+  AjusterHauteur();
+}
+
+void TFicheLancementAuthNavigateur::AjusterHauteur() {
+  QLayout* disposition = layout();
+  disposition->activate();
+  const int largeur = std::max(isVisible() ? width() : kLargeurClient, disposition->minimumSize().width());
+  const int hauteur =
+      disposition->hasHeightForWidth() ? disposition->totalHeightForWidth(largeur) : disposition->sizeHint().height();
+  resize(largeur, std::max(hauteur, disposition->minimumSize().height()));
 }
 
 void TFicheLancementAuthNavigateur::btnCopierUrlClick() { QGuiApplication::clipboard()->setText(FUrl); }

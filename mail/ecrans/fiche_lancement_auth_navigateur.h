@@ -80,8 +80,14 @@ class TFicheLancementAuthNavigateur : public TOvSkinForm {
 
  protected:
   void done(int resultat) override;
+  // The explanation fitted to its text, the client height to the bottom band.
+  void ApresAffichage() override;
 
  private:
+  // The client height that the layout needs at the current width (the
+  // designed width before the first show).
+  void AjusterHauteur();
+
   const QString FCode;
   const QString FUrl;
   std::unique_ptr<TInterrogationAutorisation> FInterrogation;

@@ -72,7 +72,8 @@ class TAbonneSequenceurCommunicationClientSmtp : public TObjetInterfacable, publ
     AnnulerTaches(true);
   }
 
-  // Acts on an interruption once, then sends what the steps hand out.
+  // Acts on an interruption once, then sends what the steps hand out; with
+  // nothing to send, ends a session whose TLS is over (FermerApresFinTls).
   void Pomper();
 
  protected:
@@ -138,7 +139,10 @@ void TAbonneSequenceurCommunicationClientSmtp::Pomper() {
     const QString message = FListeTaches.GetMessageAEnvoyer();
     if (!message.isEmpty()) c.FEtat.Envoyer(Encoder(message, c.FEtat.capacites.smtpUtf8));
     if (c.FContexteSecurite) c.FDonneesAEnvoyer += c.FContexteSecurite->ExtraireDonneesAEnvoyer();
-    if (c.FDonneesAEnvoyer.isEmpty()) return;
+    if (c.FDonneesAEnvoyer.isEmpty()) {
+      c.FermerApresFinTls();
+      return;
+    }
     c.Tracer(Format(SOctetsEmisSmtp, {static_cast<long>(c.FDonneesAEnvoyer.size())}));
     ++c.FEtat.ecrituresEnCours;
     c.FSequenceur->DemanderEnvoiDonnees(c.FCanal, std::exchange(c.FDonneesAEnvoyer, QByteArray()), kIdEchangeSmtp);
@@ -320,6 +324,13 @@ void TClientSmtp::SignalerErreur(const QString& message, bool fatale) {
     FFermetureCanalDemandee = true;
     FSequenceur->DemanderArret(true);
   }
+}
+
+void TClientSmtp::FermerApresFinTls() {
+  if (FFermetureCanalDemandee || FCanal == CanalAucun || !FEtat.apresQuit || FEtat.ecrituresEnCours > 0) return;
+  if (!FContexteSecurite || FContexteSecurite->Etat() != ectFerme) return;
+  FFermetureCanalDemandee = true;
+  FSequenceur->DemanderArret(false);
 }
 
 void TClientSmtp::VerifierDelai() {

@@ -113,6 +113,11 @@ class TClientSmtp {
   // After QUIT only traced; otherwise to the callback; a fatal error then
   // forces the channels closed, once.
   void SignalerErreur(const QString& message, bool fatale);
+  // After QUIT, once TLS is closed (both closes exchanged, or the server's
+  // alone, which the context can no longer answer) and no write is in
+  // progress, nothing more can pass: the client closes the connection
+  // without waiting for the server to.
+  void FermerApresFinTls();
   // The command object's turn: the time-out check.
   void VerifierDelai();
   static int64_t Maintenant();

@@ -247,7 +247,7 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
   return true;
 }
 
-bool OuvrirAvecApplicationParDefaut(const std::string& cible) {
+bool OuvrirAvecApplicationParDefaut(const std::string& cible, std::string* ouvreurEnEchec) {
   if (cible.empty() || ArgumentInterdit(cible)) return EchecErrno(EINVAL);
   std::string argument = cible;
   if (!EstAdresse(cible) && cible.front() != '/') {
@@ -261,7 +261,11 @@ bool OuvrirAvecApplicationParDefaut(const std::string& cible) {
   l.nouvelleSession = true;
   l.sansEntreesSorties = true;
   TypeHandleSysteme processus;
-  if (!LancerProgramme(l, &processus.Recevoir())) return false;
+  if (!LancerProgramme(l, &processus.Recevoir())) {
+    const int erreur = errno;
+    if (ouvreurEnEchec) *ouvreurEnEchec = l.programme;
+    return EchecErrno(erreur);
+  }
   const int fin = AttendreProcessus(processus.Get(), kAttenteOuvreurMs);
   bool termine = false;
   uint32_t code = 0;

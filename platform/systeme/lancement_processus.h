@@ -82,11 +82,12 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
 // Hands the target (a document, a folder or an address) to the desktop's
 // opener and waits a little for its verdict: false, errno ENOENT when it
 // says that the target does not exist, EIO for another refusal, and what
-// the start reports when the opener cannot be started. An opener still busy
-// after that short wait is taken as a success and left to run. A target
-// that is not an address goes as an absolute path (a name starting with "-"
-// never reads as an option).
-bool OuvrirAvecApplicationParDefaut(const std::string& cible);
+// the start reports when the opener cannot be started (ouvreurEnEchec, when
+// given, then receives the opener's name; it is left alone otherwise). An
+// opener still busy after that short wait is taken as a success and left to
+// run. A target that is not an address goes as an absolute path (a name
+// starting with "-" never reads as an option).
+bool OuvrirAvecApplicationParDefaut(const std::string& cible, std::string* ouvreurEnEchec = nullptr);
 
 // Waits at most delaiMillisecondes (negative: no limit) for the end of the
 // process: 1 once it has ended, 0 when the time ran out, -1 on failure.

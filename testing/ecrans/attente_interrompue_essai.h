@@ -7,9 +7,11 @@
 //   EXPECT_TRUE(utilisateur.Interrompu());
 //   EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
 //
+// TBoitesAttenteComptees counts the wait boxes shown at once meanwhile.
 // Main thread only.
 #pragma once
 
+#include "foundation/values/instants.h"
 #include "ui/controls/controles_skin.h"
 #include "ui/forms/attentes/mere_patience.h"
 
@@ -18,8 +20,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace orvane::test {
 
@@ -62,6 +66,37 @@ class TUtilisateurInterrompant {
   QTimer FMinuterie;
   bool FInterrompu = false;
   bool FBoutonOffert = false;
+};
+
+// The wait boxes on screen, looked at every 20 ms: the most shown at once
+// and the instant the first one showed. A box shown beside another is left
+// by its "Interrompre" (the user leaves them all), so that a wait that
+// doubles its box still ends.
+class TBoitesAttenteComptees {
+ public:
+  TBoitesAttenteComptees() {
+    QObject::connect(&FMinuterie, &QTimer::timeout, [this] {
+      std::vector<TOvMerePatience*> boites;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* boite = dynamic_cast<TOvMerePatience*>(w); boite && boite->isVisible()) boites.push_back(boite);
+      FMaximum = std::max(FMaximum, static_cast<int>(boites.size()));
+      if (!boites.empty() && FPremiere == 0) FPremiere = CompteurCourant();
+      if (boites.size() > 1)
+        for (TOvMerePatience* boite : boites) boite->BoutonInterrompre()->click();
+    });
+    FMinuterie.start(20);
+  }
+  TBoitesAttenteComptees(const TBoitesAttenteComptees&) = delete;
+  TBoitesAttenteComptees& operator=(const TBoitesAttenteComptees&) = delete;
+
+  int Maximum() const { return FMaximum; }
+  // 0 while none showed.
+  TypeInstantCompteur Premiere() const { return FPremiere; }
+
+ private:
+  QTimer FMinuterie;
+  int FMaximum = 0;
+  TypeInstantCompteur FPremiere = 0;
 };
 
 }  // namespace orvane::test

@@ -1,6 +1,6 @@
 // Whether a shown window is laid out so that a person reads it whole: every
-// caption (labels, buttons, check boxes and radios, group boxes, combo
-// boxes' current item) fits the control that shows it, and the controls a
+// caption (labels, rich texts included, buttons, check boxes and radios,
+// group boxes, combo boxes' current item) fits the control that shows it, and the controls a
 // layout places neither leave their parent nor cover one another. Each fault
 // is one line naming the control, for the test's message.
 //
@@ -61,7 +61,12 @@ inline void LegendeCoupee(const QWidget* w, std::vector<std::string>& defauts) {
     const QString texte = label->text();
     const bool riche =
         label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(texte));
-    if (texte.isEmpty() || riche || !label->pixmap().isNull()) return;
+    if (texte.isEmpty() || !label->pixmap().isNull()) return;
+    if (riche) {
+      // Laid out by the label's own document at its width.
+      if (label->heightForWidth(label->width()) > label->height() + 1) coupe(texte, "rich label");
+      return;
+    }
     const QRect zone = label->contentsRect();
     const QFontMetrics mesure(label->font());
     if (label->wordWrap()) {

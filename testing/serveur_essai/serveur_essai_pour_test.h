@@ -81,6 +81,8 @@ class TServeurEssaiPourTest {
   QString Chemin(const QString& nom) const;
   // The server in process; nullptr for the program.
   TServeurEssai* EnProcessus() const { return FServeur.get(); }
+  // The program's process id (a test may suspend it); 0 in process.
+  int64_t Pid() const { return FProcessus ? FProcessus->processId() : 0; }
   // Sets a connection secret on both ends of the client's channel, as a
   // login would: in process, directly; with the program, handed by its
   // secret service (IEssaiSecret) under the fixed key. False when the

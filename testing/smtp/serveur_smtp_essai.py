@@ -5,8 +5,10 @@ given certificate files; PLAIN and LOGIN checked against one account,
 XOAUTH2 and OAUTHBEARER checked against the exact SASL strings the client
 must send; SMTPUTF8 on demand; 550 for the recipients named; on demand the
 AUTH line last in the EHLO reply, and each reply byte in a write (a TLS
-record) of its own (aiosmtpd writes a line a record); with --refus-donnees,
-the given reply to the end of DATA, nothing kept. Each message is written to
+record) of its own (aiosmtpd writes a line a record); with
+--fin-tls-groupee, the reply to QUIT and the TLS close in one TCP segment,
+so that the client reads both at once; with --refus-donnees, the given
+reply to the end of DATA, nothing kept. Each message is written to
 the folder as NNNN.eml (its bytes) and NNNN.json (its envelope). With --muet
 it is a silent peer instead: it accepts connections and never sends a byte
 nor closes them. Prints "PRET port=N" once it listens and stops when its
@@ -22,7 +24,7 @@ import sys
 import threading
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import SMTP, AuthResult
+from aiosmtpd.smtp import SMTP, AuthResult, syntax
 
 
 def port_libre():
@@ -129,6 +131,24 @@ class ControleurOctetParEcriture(Controller):
         return SmtpOctetParEcriture(self.handler, **self.SMTP_kwargs)
 
 
+class SmtpFinTlsGroupee(SMTP):
+    @syntax("QUIT")
+    async def smtp_QUIT(self, arg):
+        # Corked, the 221's record and the close_notify that closing the
+        # transport writes at once wait in the socket and leave together.
+        connexion = self.transport.get_extra_info("socket")
+        connexion.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 1)
+        try:
+            await super().smtp_QUIT(arg)
+        finally:
+            connexion.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 0)
+
+
+class ControleurFinTlsGroupee(Controller):
+    def factory(self):
+        return SmtpFinTlsGroupee(self.handler, **self.SMTP_kwargs)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--dossier")
@@ -144,6 +164,7 @@ def main():
     p.add_argument("--sans-auth", dest="sans_auth", action="append", default=[])
     p.add_argument("--auth-en-dernier", dest="auth_en_dernier", action="store_true")
     p.add_argument("--octet-par-ecriture", dest="octet_par_ecriture", action="store_true")
+    p.add_argument("--fin-tls-groupee", dest="fin_tls_groupee", action="store_true")
     p.add_argument("--refus-donnees", dest="refus_donnees", default="")
     p.add_argument("--muet", action="store_true")
     a = p.parse_args()
@@ -175,7 +196,12 @@ def main():
     )
     if a.mode == "starttls":
         parametres["tls_context"] = contexte
-    controleur = (ControleurOctetParEcriture if a.octet_par_ecriture else Controller)(
+    classe = Controller
+    if a.octet_par_ecriture:
+        classe = ControleurOctetParEcriture
+    elif a.fin_tls_groupee:
+        classe = ControleurFinTlsGroupee
+    controleur = classe(
         Gestionnaire(a, port),
         hostname="127.0.0.1",
         port=port,

@@ -4,8 +4,10 @@
 #include "console/ecrans/dlg_verification_mdp.h"
 #include "console/ecrans/fiche_creation_nouvel_utilisateur.h"
 #include "console/ecrans/viewer_contraintes_mdp.h"
+#include "console/serveurs/gestion_serveur_administre.h"
 #include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
+#include "testing/ecrans/mise_en_page_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/information_application_essai.h"
 #include "testing/processus_essai.h"
@@ -193,6 +195,50 @@ TEST(DialoguesAuthentification, PremierSuperAdministrateur) {
   EXPECT_EQ(prenom, u"Jean"_qs);
   EXPECT_EQ(login.EnClair(), u"jdupont"_qs);
   EXPECT_EQ(motDePasse.EnClair(), u"abcde1"_qs);
+}
+
+// The first super-administrator's dialog as the login flow opens it, at
+// the scale of the run (the program also runs at 150 %): the explanation,
+// the inputs, the policy's link and the buttons whole inside the client
+// area, with a short policy and with every rule.
+TEST(DialoguesAuthentification, PremierSuperAdministrateurEntier) {
+  const IPtr<IInformationApplication> identite =
+      Creer<test::TInformationApplicationTemoin>(u"Console"_qs, TypeVersion{2026});
+  const TypeOptionsGenerationMotDePasse toutes{O::OGMDP_AvecAuMoinsUnChiffre, O::OGMDP_AvecAuMoinsUneLettre,
+                                               O::OGMDP_AvecAuMoinsUnCaractereSpecial,
+                                               O::OGMDP_AvecMelangeMinusculeMajuscule};
+  for (const TypeOptionsGenerationMotDePasse& options : {TypeOptionsGenerationMotDePasse{}, toutes}) {
+    TPiloteDialogue pilote([](QDialog* d) {
+      auto* fiche = dynamic_cast<TFicheCreationNouvelUtilisateur*>(d);
+      ASSERT_NE(fiche, nullptr);
+      const auto entiere = [fiche] {
+        QCoreApplication::processEvents();
+        for (const std::string& defaut : test::DefautsMiseEnPage(fiche)) ADD_FAILURE() << defaut;
+        for (QWidget* w : fiche->findChildren<QWidget*>())
+          if (w->isVisible() && !w->isWindow())
+            EXPECT_TRUE(fiche->rect().contains(QRect(w->mapTo(fiche, QPoint()), w->size())))
+                << w->metaObject()->className() << " " << w->objectName().toStdString();
+        const QLabel* explication = fiche->LabelExplication();
+        EXPECT_GE(explication->height(), explication->heightForWidth(explication->width()));
+      };
+      entiere();
+      // A password that the policy refuses: the marked list, whole too.
+      for (TOvEdit* e : {fiche->EditNom(), fiche->EditPrenom(), fiche->EditLogin()}) e->SetText(u"admin"_qs);
+      fiche->EditMotDePasse()->SetText(u"a"_qs);
+      fiche->EditMotDePasseConf()->SetText(u"a"_qs);
+      fiche->BtnOK()->click();
+      ASSERT_TRUE(fiche->isVisible());
+      entiere();
+      fiche->BtnCancel()->click();
+    });
+    QString nom, prenom;
+    TypeLoginChiffre login;
+    TypeMotDePasseChiffre motDePasse;
+    EXPECT_FALSE(Dialogues()->SaisirNouvelUtilisateur(STitreCreationSuperAdministrateur.Charger(),
+                                                      SExplicationCreationSuperAdministrateur.Charger(), options, 8,
+                                                      identite.get(), nom, prenom, login, motDePasse));
+    EXPECT_TRUE(pilote.Execute());
+  }
 }
 
 TEST(DialoguesAuthentification, AbandonNeChangeRienEtLienOuvert) {

@@ -116,6 +116,19 @@ TEST_F(Processus, EchecDeLancement) {
   ASSERT_TRUE(LancerProcessus(programme, {u"a\nb"_qs}, QString(), u"open"_qs, false, kAffichageNormal, true));
   ASSERT_TRUE(test::AttendreQue([&] { return Sortie() != "<absent>"; }));
   EXPECT_EQ(Sortie(), QByteArray());
+  // An existing document whose opener cannot be found: the message names the
+  // opener, by path or by a name looked up in the PATH.
+  for (const QString& ouvreur : {u"/inexistant/xdg-open"_qs, u"ouvreur-introuvable"_qs}) {
+    SCOPED_TRACE(ouvreur.toStdString());
+    test::TOuvreurRemplace remplace(ouvreur);
+    try {
+      LancerProcessus(sortie_, {}, QString(), u"open"_qs, false, kAffichageNormal, true);
+      ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.Message().toStdString(),
+                Format(SImpossibleLancer, {ouvreur, ENOENT, TexteSysteme(ENOENT)}).toStdString());
+    }
+  }
 }
 
 TEST_F(Processus, DocumentsEtDossiersAuBureau) {

@@ -10,12 +10,14 @@
 #include "console/serveurs/gestion_serveur_administre_tremline.h"
 #include "foundation/systeme/attente_application.h"
 #include "mail/ecrans/frame_saisie_adresse_email.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
 #include "testing/envoi_email_serveur_essai.h"
 #include "testing/ecrans/attente_interrompue_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "testing/services_serveur_administre_essai.h"
+#include "ui/forms/attentes/fabrique_mere_patience.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,9 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
+
+#include <signal.h>
 
 namespace orvane {
 namespace {
@@ -249,51 +254,106 @@ TEST_F(PageEnvoiEmailServeur, AdressesIncorrectes) {
 }
 
 // The page made by the factory that the program installs, on the tab of a
-// server model: its test mail waits through the model's wait of its pages
-// until the server's answer comes through the callback, and shows it.
-TEST(PageEnvoiEmailServeurInstallee, LeTestDEnvoiAttendLaReponseDuServeur) {
-  const TCreationInstanciateurPage avant = InstallerCreationInstanciateurPage(pstEmailsServeur, {});
-  InstallerEcranConfigurationEnvoiEmailServeur();
-  struct Retablir {
-    TCreationInstanciateurPage avant;
-    ~Retablir() { InstallerCreationInstanciateurPage(pstEmailsServeur, avant); }
-  } retablir{avant};
-  test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::EnProcessus, QString());
-  QString erreur;
-  ASSERT_TRUE(essai.DemarrerAvec(
-      {u"configuration_smtp"_qs},
-      {{u"configuration_smtp"_qs, QJsonObject{{u"envoi_possible"_qs, true},
-                                              {u"infos"_qs, QJsonObject{{u"api_possible"_qs, true},
-                                                                        {u"api"_qs, true},
-                                                                        {u"nom_expediteur"_qs, u"Vie scolaire"_qs}}},
-                                              {u"test"_qs, QJsonObject()}}}},
-      erreur))
-      << erreur.toStdString();
-  auto* onglet = dynamic_cast<TOngletAS*>(essai.Modele()->CollectionAffichage()->GetItemFromID(u"EMAILSSERVEUR"_qs));
-  ASSERT_NE(onglet, nullptr);
-  ASSERT_NE(onglet->Instanciateur(), nullptr);
-  std::unique_ptr<QWidget> widget(onglet->Instanciateur()->CreerFrame(nullptr));
-  auto* page = dynamic_cast<TFrameASConfigurationEnvoiEmailServeur*>(widget.get());
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(page->BtnTesterEnvoi()->isEnabled());
+// server model logged in to the test server (in process or as the
+// program), the program's wait forms serving the calls to servers.
+class PageEnvoiEmailServeurInstallee : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    avant_ = InstallerCreationInstanciateurPage(pstEmailsServeur, {});
+    InstallerEcranConfigurationEnvoiEmailServeur();
+    TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgressionAsync::IID},
+                                                        FabriqueProgression(true)->GetFabriqueAsync());
+  }
+  // The server started that way, the page made.
+  void Ouvrir(test::TypeLancementServeurEssai lancement = test::TypeLancementServeurEssai::EnProcessus) {
+    essai_.emplace(lancement, QString::fromUtf8(OV_SERVEUR_ESSAI));
+    const QJsonObject scenario{
+        {u"configuration_smtp"_qs, QJsonObject{{u"envoi_possible"_qs, true},
+                                               {u"infos"_qs, QJsonObject{{u"api_possible"_qs, true},
+                                                                         {u"api"_qs, true},
+                                                                         {u"nom_expediteur"_qs, u"Vie scolaire"_qs}}},
+                                               {u"test"_qs, QJsonObject()}}}};
+    QString erreur;
+    ASSERT_TRUE(essai_->DemarrerAvec({u"configuration_smtp"_qs}, scenario, erreur)) << erreur.toStdString();
+    auto* onglet =
+        dynamic_cast<TOngletAS*>(essai_->Modele()->CollectionAffichage()->GetItemFromID(u"EMAILSSERVEUR"_qs));
+    ASSERT_NE(onglet, nullptr);
+    ASSERT_NE(onglet->Instanciateur(), nullptr);
+    widget_.reset(onglet->Instanciateur()->CreerFrame(nullptr));
+    page_ = dynamic_cast<TFrameASConfigurationEnvoiEmailServeur*>(widget_.get());
+    ASSERT_NE(page_, nullptr);
+    ASSERT_TRUE(page_->BtnTesterEnvoi()->isEnabled());
+  }
+  void TearDown() override {
+    widget_.reset();
+    if (essai_) EXPECT_TRUE(essai_->Arreter());
+    TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgressionAsync::IID);
+    InstallerCreationInstanciateurPage(pstEmailsServeur, avant_);
+  }
 
+  // The address of the test typed and accepted.
+  static test::TPiloteDialogue AdresseTapee() {
+    return test::TPiloteDialogue([](QDialog* dialogue) {
+      auto* saisie = dialogue->findChild<TFrameSaisieAdresseEMail*>();
+      ASSERT_NE(saisie, nullptr);
+      saisie->SetAdresse(u"admin@lycee.fr"_qs);
+      dialogue->accept();
+    });
+  }
+
+  TCreationInstanciateurPage avant_;
+  std::optional<test::TModelePublicationEssai> essai_;
+  std::unique_ptr<QWidget> widget_;
+  TFrameASConfigurationEnvoiEmailServeur* page_ = nullptr;
+};
+
+// Its test mail waits through the model's wait of its pages until the
+// server's answer comes through the callback, and shows it.
+TEST_F(PageEnvoiEmailServeurInstallee, LeTestDEnvoiAttendLaReponseDuServeur) {
+  ASSERT_NO_FATAL_FAILURE(Ouvrir());
   test::TMessagesProgramme messages;
-  test::TPiloteDialogue pilote([](QDialog* dialogue) {
-    auto* saisie = dialogue->findChild<TFrameSaisieAdresseEMail*>();
-    ASSERT_NE(saisie, nullptr);
-    saisie->SetAdresse(u"admin@lycee.fr"_qs);
-    dialogue->accept();
-  });
-  page->BtnTesterEnvoi()->click();
+  test::TPiloteDialogue pilote = AdresseTapee();
+  page_->BtnTesterEnvoi()->click();
   EXPECT_TRUE(pilote.Execute());
-  ASSERT_EQ(essai.Appels({u"Tester"_qs}).size(), 1u);
+  ASSERT_EQ(essai_->Appels({u"Tester"_qs}).size(), 1u);
   ASSERT_EQ(messages->Messages.size(), 1);
   EXPECT_TRUE(
       messages->Messages[0].contains(u"|La connexion avec le serveur SMTP a pu être établie à partir de ce poste.|"_qs))
       << messages->Messages[0].toStdString();
+}
 
-  widget.reset();
-  EXPECT_TRUE(essai.Arreter());
+// The test server stopped (SIGSTOP) after the login, the test mail's call
+// waits for it: one wait box only, whose "Interrompre" and Escape end the
+// call as soon as the user asks, long before the call's own wait box would
+// show.
+TEST_F(PageEnvoiEmailServeurInstallee, LeTestDEnvoiServeurArreteSInterromptDesLaBoite) {
+  ASSERT_NO_FATAL_FAILURE(Ouvrir(test::TypeLancementServeurEssai::Programme));
+  const auto serveur = static_cast<pid_t>(essai_->Serveur().Pid());
+  ASSERT_GT(serveur, 0);
+  ASSERT_EQ(kill(serveur, SIGSTOP), 0);
+  struct Reprise {
+    pid_t pid;
+    ~Reprise() { kill(pid, SIGCONT); }
+  } reprise{serveur};
+  for (const bool echap : {false, true}) {
+    SCOPED_TRACE(echap ? "Escape" : "Interrompre");
+    test::TMessagesProgramme messages;
+    test::TPiloteDialogue pilote = AdresseTapee();
+    // The user leaves 200 ms after the first box shows.
+    test::TBoitesAttenteComptees boites;
+    test::TUtilisateurInterrompant utilisateur(
+        echap, [&] { return boites.Premiere() != 0 && CompteurCourant() - boites.Premiere() >= 200; });
+    page_->BtnTesterEnvoi()->click();
+    const TypeInstantCompteur fin = CompteurCourant();
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_TRUE(utilisateur.Interrompu());
+    EXPECT_EQ(boites.Maximum(), 1);
+    EXPECT_LT(fin - boites.Premiere(), 1500) << "the call ends with the user's interruption";
+    EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
+    ASSERT_FALSE(messages->Messages.isEmpty());
+    EXPECT_TRUE(messages->Messages[0].contains(u"La connexion avec le serveur SMTP a échoué"_qs))
+        << messages->Messages[0].toStdString();
+  }
 }
 
 }  // namespace

@@ -257,24 +257,51 @@ TEST_F(InterrogationServeur, AnciennesVersionsTlsDemandees) {
   }
 }
 
+// Notes the instant the first wait box hides.
+class TMasquageBoite : public QObject {
+ public:
+  TMasquageBoite() { QCoreApplication::instance()->installEventFilter(this); }
+  TypeInstantCompteur Instant = 0;
+
+ protected:
+  bool eventFilter(QObject* cible, QEvent* evenement) override {
+    if (Instant == 0 && evenement->type() == QEvent::Hide && dynamic_cast<TOvMerePatience*>(cible))
+      Instant = CompteurCourant();
+    return false;
+  }
+};
+
 // A server that accepts the connection and never speaks: the query's box
-// offers "Interrompre", which ends it at once, long before the time-out,
-// with the interruption as its error.
+// offers "Interrompre", which, as Escape, closes it at once, long before
+// the time-out, with the interruption as its error.
 TEST_F(InterrogationServeur, ServeurMuetInterrompu) {
-  test::TServeurSmtpScripteEssai muet;
-  muet.script.silenceDesLeDebut = true;
-  TypeConfigSmtp config = ConfigLocale(muet.Port(), false);
-  config.TimeOut = 120'000;
-  const auto frame = Frame(config);
-  test::TUtilisateurInterrompant utilisateur(false, [&] { return muet.Connexions() > 0; });
-  const TypeInstantCompteur debut = CompteurCourant();
-  frame->btnInterrogerClick();
-  EXPECT_TRUE(utilisateur.Interrompu());
-  EXPECT_LT(CompteurCourant() - debut, 30'000);
-  ASSERT_EQ(messages_->Messages.size(), 1);
-  EXPECT_TRUE(messages_->Messages[0].contains(u"Opération interrompue par l'utilisateur."_qs))
-      << messages_->Messages[0].toStdString();
-  EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
+  for (const bool echap : {false, true}) {
+    SCOPED_TRACE(echap ? "Escape" : "Interrompre");
+    messages_->Messages.clear();
+    test::TServeurSmtpScripteEssai muet;
+    muet.script.silenceDesLeDebut = true;
+    TypeConfigSmtp config = ConfigLocale(muet.Port(), false);
+    config.TimeOut = 120'000;
+    const auto frame = Frame(config);
+    // The instant the user leaves.
+    TypeInstantCompteur interruption = 0;
+    test::TUtilisateurInterrompant utilisateur(echap, [&] {
+      if (muet.Connexions() == 0 || !test::TUtilisateurInterrompant::BoiteVisible()) return false;
+      if (interruption == 0) interruption = CompteurCourant();
+      return true;
+    });
+    TMasquageBoite masquage;
+    const TypeInstantCompteur debut = CompteurCourant();
+    frame->btnInterrogerClick();
+    EXPECT_TRUE(utilisateur.Interrompu());
+    EXPECT_LT(CompteurCourant() - debut, 30'000);
+    ASSERT_NE(masquage.Instant, 0);
+    EXPECT_LT(masquage.Instant - interruption, 500) << "the box closes with the interruption";
+    ASSERT_EQ(messages_->Messages.size(), 1);
+    EXPECT_TRUE(messages_->Messages[0].contains(u"Opération interrompue par l'utilisateur."_qs))
+        << messages_->Messages[0].toStdString();
+    EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
+  }
 }
 
 // A server that cannot be reached: the error is shown and the controls stay;

@@ -5,9 +5,11 @@
 
 #include "foundation/crypto/magasin_certificats.h"
 #include "foundation/systeme/attente_application.h"
+#include "mail/ecrans/fiche_config_oauth_smtp.h"
 #include "mail/ecrans/fiche_lancement_auth_navigateur.h"
 #include "testing/certificats_essai.h"
 #include "ui/controls/controles_skin.h"
+#include "testing/ecrans/mise_en_page_essai.h"
 #include "testing/ecrans/pilote_dialogue_essai.h"
 #include "testing/pool_http_essai.h"
 
@@ -280,6 +282,45 @@ TEST(FicheLancementAuthNavigateur, CodeQrRelu) {
   ASSERT_TRUE(zbar.waitForFinished(10'000));
   const QByteArray lu = zbar.readAllStandardOutput();
   EXPECT_EQ(QString::fromUtf8(lu).trimmed(), url) << lu.toHex().toStdString();
+}
+
+// The window opens as its layout asks, at the scale of the run (the
+// program also runs at 150 %): the explanation whole at the window's
+// width, every control inside the client area, the client height ending
+// with the bottom band; also once the browser's failure is shown.
+TEST(FicheLancementAuthNavigateur, OuverteALaTailleDeSonContenu) {
+  const struct {
+    const char* nom;
+    QString explications;
+    QString url;
+    bool navigateur;
+  } cas[] = {
+      {"the e-mail settings' explanation", SExplicationsAuthOAuth.Charger(),
+       u"https://passerelle.exemple/oauth?code=6f1c2a9e-47b0-4c1e-9a55-0d3e8f21b7aa"_qs, false},
+      {"a long explanation, the browser failing", SExplicationsAuthOAuth.Charger().repeated(4), u"pas-une-adresse"_qs,
+       true},
+  };
+  // The form that opens it, as the e-mail settings do.
+  QWidget proprietaire;
+  proprietaire.resize(800, 600);
+  proprietaire.show();
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    // Polled once an hour: the window is only looked at.
+    TFicheLancementAuthNavigateur fiche(&proprietaire, u"CODE"_qs, c.url, nullptr, nullptr, u"/pull"_qs, true,
+                                        QString(), {}, 3'600'000, nullptr, c.explications);
+    fiche.show();
+    if (c.navigateur) fiche.BoutonNavigateur()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(fiche.LabelErreurNavigateur()->isVisible(), c.navigateur);
+    for (const std::string& defaut : test::DefautsMiseEnPage(&fiche)) ADD_FAILURE() << defaut;
+    for (QWidget* w : fiche.findChildren<QWidget*>())
+      if (w->isVisible() && !w->isWindow())
+        EXPECT_TRUE(fiche.rect().contains(QRect(w->mapTo(&fiche, QPoint()), w->size())))
+            << w->metaObject()->className() << " " << w->objectName().toStdString();
+    const int bas = fiche.BoutonAnnuler()->mapTo(&fiche, QPoint(0, fiche.BoutonAnnuler()->height())).y();
+    EXPECT_LE(fiche.height() - bas, fiche.layout()->contentsMargins().bottom() + 1) << fiche.height() << " / " << bas;
+  }
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // each step, silence, an endless line, no STARTTLS), and against Debian's
 // aiosmtpd in clear, with STARTTLS and with implicit TLS for every
 // mechanism, the received messages read back with Python's email package,
-// and with its replies a line or a byte a TLS record; then the probe of a
-// server.
+// with its replies a line or a byte a TLS record, and with its reply to
+// QUIT and its TLS close read at once; then the probe of a server.
 #include "mail/smtp/client_smtp.h"
 
 #include "foundation/base/exceptions.h"
@@ -28,6 +28,7 @@
 
 #include <openssl/pem.h>
 
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -656,6 +657,50 @@ TEST_F(ClientSmtp, ReponsesSousTlsLigneOuOctetParEnregistrement) {
         EXPECT_TRUE(messages[0][u"authentifie"_qs].toBool());
         EXPECT_EQ(messages[0][u"lu"_qs].toObject()[u"sujet"_qs].toString(), u"Courrier 1"_qs);
       }
+}
+
+// The server's reply to QUIT and its TLS close read at once: the client
+// ends the session then instead of at the end of the wait after QUIT, and
+// the trace of the mail sent holds no time-out.
+TEST_F(ClientSmtp, ReponseAQuitEtFinTlsLuesEnsemble) {
+  ASSERT_TRUE(QFile::exists(u"/usr/bin/python3"_qs));
+  const QString dossier = QDir::tempPath() + u"/aiosmtpd-fin-tls"_qs;
+  QString certificat;
+  QString cle;
+  EcrireCertificatAiosmtpd(dossier, certificat, cle);
+  struct Cas {
+    const char* nom;
+    Chiffrement chiffrement;
+    QString mode;
+  };
+  const Cas cas[] = {
+      {"STARTTLS", Chiffrement::StartTls, u"starttls"_qs},
+      {"TLS implicite", Chiffrement::Implicite, u"implicite"_qs},
+  };
+  int numero = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    test::TServeurAiosmtpdEssai serveur(dossier + u"/"_qs + QString::number(++numero), certificat, cle,
+                                        {u"--mode"_qs, c.mode, u"--fin-tls-groupee"_qs});
+    ASSERT_NE(serveur.Port(), 0) << serveur.Erreurs().toStdString();
+    std::chrono::steady_clock::time_point quit;
+    const Resultat r =
+        Converser(Config(serveur.Port(), c.chiffrement, Auth::Aucune), {Courrier(u"1"_qs, {u"eleve@x.fr"_qs})}, false,
+                  [&quit](TClientSmtp&, const QString& trace) {
+                    if (trace.startsWith(u">> QUIT"_qs)) quit = std::chrono::steady_clock::now();
+                  });
+    const auto apresQuit = std::chrono::steady_clock::now() - quit;
+    EXPECT_EQ(r.erreurs, QStringList());
+    EXPECT_EQ(r.bilans, QStringList{u"succes 1"_qs});
+    EXPECT_FALSE(r.traces.contains(SDelaiAttenteSmtpDepasse.Charger())) << r.traces.join(u'\n').toStdString();
+    EXPECT_LT(apresQuit, std::chrono::milliseconds(kAttenteApresQuitMs / 2));
+    // One read after QUIT: the reply and the close came together.
+    const qsizetype indiceQuit = r.traces.indexOf(u">> QUIT<cr><lf>"_qs);
+    ASSERT_GE(indiceQuit, 0);
+    qsizetype lectures = 0;
+    for (const QString& t : r.traces.mid(indiceQuit)) lectures += t.startsWith(u"<- "_qs) ? 1 : 0;
+    EXPECT_EQ(lectures, 1) << r.traces.join(u'\n').toStdString();
+  }
 }
 
 TEST_F(ClientSmtp, InterrogationDuServeur) {

@@ -9,19 +9,25 @@
 #include "application/boucle/modificateurs_clavier.h"
 #include "application/skin/objet_affichage.h"
 #include "console/serveurs/gestion_serveur_administre_tremline.h"
+#include "serialisation/registry/dictionnaire_extensions.h"
 #include "testing/application_essai.h"
+#include "testing/ecrans/attente_interrompue_essai.h"
 #include "testing/modele_publication_essai.h"
 #include "testing/serveur_essai/services_administres_essai.h"
 #include "testing/services_serveur_administre_essai.h"
+#include "ui/forms/attentes/fabrique_mere_patience.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace orvane {
 namespace {
@@ -135,6 +141,51 @@ TEST_F(JournalDesEvenementsAS, JournalDuServeurEtRapportsDErreurs) {
       EXPECT_TRUE(essai.Arreter());
     }
   }
+}
+
+// The test server's program stopped (SIGSTOP) while the page loads its
+// journal again, the program's wait forms serving the calls to servers: the
+// call's wait shows in the page's loading box, which offers "Interrompre"
+// for it; one box, gone when the user leaves.
+TEST_F(JournalDesEvenementsAS, ServeurArreteUneSeuleBoite) {
+  TSingletonDictionnaireExtensions::AjouterExtensions({IFabriqueProgressionAsync::IID},
+                                                      FabriqueProgression(true)->GetFabriqueAsync());
+  struct Retrait {
+    ~Retrait() { TSingletonDictionnaireExtensions::SupprimerExtension(IFabriqueProgressionAsync::IID); }
+  } retrait;
+  test::TModelePublicationEssai essai(test::TypeLancementServeurEssai::Programme, QString::fromUtf8(OV_SERVEUR_ESSAI));
+  EcrireJournal(essai.Serveur().Chemin(u"journal"_qs));
+  QString erreur;
+  ASSERT_TRUE(essai.DemarrerAvec({u"journal_evenements"_qs}, {{u"journal_operations"_qs, u"journal"_qs}}, erreur))
+      << erreur.toStdString();
+  auto* onglet = dynamic_cast<TOngletAS*>(essai.Modele()->CollectionAffichage()->GetItemFromID(u"JOURNALADMIN"_qs));
+  ASSERT_NE(onglet, nullptr);
+  test::TMessagesProgramme messages;
+  QWidget proprietaire;
+  std::unique_ptr<QWidget> widget(onglet->Instanciateur()->CreerFrame(&proprietaire));
+  auto* frame = dynamic_cast<TFrameJournalDesEvenementsAS*>(widget.get());
+  ASSERT_NE(frame, nullptr);
+
+  const auto serveur = static_cast<pid_t>(essai.Serveur().Pid());
+  ASSERT_GT(serveur, 0);
+  ASSERT_EQ(kill(serveur, SIGSTOP), 0);
+  {
+    test::TBoitesAttenteComptees boites;
+    test::TUtilisateurInterrompant utilisateur(false, [] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* boite = dynamic_cast<TOvMerePatience*>(w);
+            boite && boite->isVisible() && !boite->BoutonInterrompre()->isHidden())
+          return true;
+      return false;
+    });
+    frame->Modele()->Actualiser();
+    EXPECT_TRUE(utilisateur.Interrompu());
+    EXPECT_EQ(boites.Maximum(), 1);
+    EXPECT_FALSE(test::TUtilisateurInterrompant::BoiteVisible());
+  }
+  kill(serveur, SIGCONT);
+  widget.reset();
+  EXPECT_TRUE(essai.Arreter());
 }
 
 TEST_F(JournalDesEvenementsAS, UnJournalQuiNEstPasXmlMontreLErreur) {

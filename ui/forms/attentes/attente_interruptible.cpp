@@ -65,7 +65,10 @@ void TAttenteInterruptible::Attendre(IConditionFinDAttente* conditionParam, int6
   }
   const IPtr<IConditionFinDAttente> condition(Creer<TConditionInterruptible>(conditionParam, this));
   FInterieure->Attendre(condition.get(), intervalle > 0 ? std::min(intervalle, kIntervalleMs) : kIntervalleMs);
-  if (FInterrompue) throw EAbort(SOperationInterrompueUtilisateur.Charger());
+  if (!FInterrompue) return;
+  // The box goes with the interruption, before the caller winds down.
+  Terminer();
+  throw EAbort(SOperationInterrompueUtilisateur.Charger());
 }
 
 }  // namespace orvane

@@ -2,7 +2,9 @@
 // Terminer a wait box shows the title with "Interrompre" (Escape does the
 // same); every Attendre then ends as soon as the user interrupts, with
 // EAbort "Opération interrompue par l'utilisateur.", and so does every later
-// Attendre. The inner wait keeps serving the events and the wake-ups.
+// Attendre. The box goes at the interruption, before the caller winds down
+// what it waited for. The inner wait keeps serving the events and the
+// wake-ups.
 //
 //   IPtr<TAttenteInterruptible> attente = Creer<TAttenteInterruptible>(FAttente.get(), titre);
 //   try {

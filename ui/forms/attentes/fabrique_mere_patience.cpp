@@ -3,8 +3,35 @@
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 
 #include <utility>
+#include <vector>
 
 namespace orvane {
+
+namespace {
+
+// The wait box shown last that is still on screen (offering "Interrompre"
+// when interruptible says so); null when none.
+TOvMerePatience* BoiteAffichee(bool interruptible) {
+  const std::vector<TOvCustomForm*> fiches = FichesToolkit();
+  for (auto it = fiches.rbegin(); it != fiches.rend(); ++it) {
+    auto* boite = dynamic_cast<TOvMerePatience*>(*it);
+    if (boite && boite->isVisible() && (!interruptible || boite->Options().testFlag(OvPOAvecInterruption)))
+      return boite;
+  }
+  return nullptr;
+}
+
+// The box that showed the progress gives back what it took for it.
+void Rendre(TypeInfoCreationDiffereeMerePatience& info) {
+  if (info.Hote && info.InterruptionPretee) {
+    info.Hote->SetOptions(info.Hote->Options() & ~TOvPatienceOptions(OvPOAvecInterruption));
+    info.Hote->NettoyerInterruption();
+  }
+  info.Hote = nullptr;
+  info.InterruptionPretee = false;
+}
+
+}  // namespace
 
 TFabriqueMerePatience::TFabriqueMerePatience(bool avecCreationDifferee)
     : TObjetInterfacable(true), FCreationDifferee(avecCreationDifferee) {}
@@ -68,6 +95,7 @@ void TFabriqueMerePatience::Liberer(const TGUID& identifiant) {
   // The record's disabler goes with it, giving the windows back.
   const auto it = FCreationsDifferees.find(identifiant);
   if (it == FCreationsDifferees.end()) return;
+  Rendre(it->second);
   const TypeInfoCreationDiffereeMerePatience info = std::move(it->second);
   FCreationsDifferees.erase(it);
 }
@@ -79,6 +107,22 @@ void TFabriqueMerePatience::Afficher(const TGUID& identifiant) {
   }
   const auto it = FCreationsDifferees.find(identifiant);
   if (it == FCreationsDifferees.end()) return;
+  TypeInfoCreationDiffereeMerePatience& info = it->second;
+  if (info.Hote && info.Hote->isVisible()) return;
+  Rendre(info);
+  if (TOvMerePatience* hote = BoiteAffichee(false)) {
+    info.Hote = hote;
+    if (info.Options.testFlag(OvPOAvecInterruption) && !hote->Options().testFlag(OvPOAvecInterruption)) {
+      hote->SetOptions(hote->Options() | OvPOAvecInterruption);
+      info.InterruptionPretee = true;
+    }
+    return;
+  }
+  CreerFicheDifferee(identifiant);
+}
+
+TOvMerePatience* TFabriqueMerePatience::CreerFicheDifferee(const TGUID& identifiant) {
+  const auto it = FCreationsDifferees.find(identifiant);
   const TypeInfoCreationDiffereeMerePatience info = std::move(it->second);
   FCreationsDifferees.erase(it);
   auto* fiche = new TOvMerePatience(ProprietairePourCreation(info), info.DesactivateurFenetres.get(), this, identifiant,
@@ -90,10 +134,15 @@ void TFabriqueMerePatience::Afficher(const TGUID& identifiant) {
   if (info.ValeurMaxModifiee) fiche->SetValeurMax(info.ValeurMax);
   if (info.ValeurModifiee) fiche->SetValeur(info.Valeur);
   fiche->Afficher();
+  return fiche;
 }
 
 void TFabriqueMerePatience::Masquer(const TGUID& identifiant) {
-  if (TOvMerePatience* fiche = Trouver(identifiant)) fiche->Masquer();
+  if (TOvMerePatience* fiche = Trouver(identifiant)) {
+    fiche->Masquer();
+    return;
+  }
+  if (const auto it = FCreationsDifferees.find(identifiant); it != FCreationsDifferees.end()) Rendre(it->second);
 }
 
 template <class SurFiche, class SurInfo>
@@ -157,8 +206,13 @@ void TFabriqueMerePatience::SetOptions(const TGUID& identifiant, TOvPatienceOpti
 }
 
 bool TFabriqueMerePatience::Interruption(const TGUID& identifiant) {
-  TOvMerePatience* fiche = Trouver(identifiant);
-  return fiche ? fiche->Interruption() : true;
+  if (TOvMerePatience* fiche = Trouver(identifiant)) return fiche->Interruption();
+  const auto it = FCreationsDifferees.find(identifiant);
+  if (it == FCreationsDifferees.end() || !it->second.Hote) return true;
+  if (it->second.Hote->isVisible()) return it->second.Hote->Interruption();
+  // The box that showed it went first: the progress takes a form of its own.
+  Rendre(it->second);
+  return CreerFicheDifferee(identifiant)->Interruption();
 }
 
 void TFabriqueMerePatience::NettoyerInterruption(const TGUID& identifiant) {
@@ -166,8 +220,12 @@ void TFabriqueMerePatience::NettoyerInterruption(const TGUID& identifiant) {
 }
 
 QRect TFabriqueMerePatience::GetScreenRect(const TGUID& identifiant) {
-  TOvMerePatience* fiche = Trouver(identifiant);
-  return fiche ? fiche->frameGeometry() : QRect();
+  if (TOvMerePatience* fiche = Trouver(identifiant)) return fiche->frameGeometry();
+  const auto it = FCreationsDifferees.find(identifiant);
+  if (it == FCreationsDifferees.end()) return {};
+  if (it->second.Hote && it->second.Hote->isVisible()) return it->second.Hote->frameGeometry();
+  const TOvMerePatience* boite = BoiteAffichee(true);
+  return boite ? boite->frameGeometry() : QRect();
 }
 
 IPtr<IFabriqueProgression> FabriqueProgression(bool avecCreationDifferee) {

@@ -11,7 +11,12 @@
 //   p = nullptr;                                  // the form goes
 //
 // The waits of calls to servers take FabriqueProgression(true): the windows
-// are blocked from the call on, the form shows only if the wait lasts.
+// are blocked from the call on, the form shows only if the wait lasts. A
+// deferred progress shown while a wait box is already on screen shows in
+// that box, which offers "Interrompre" for it when the progress does; its
+// place on screen (GetScreenRect) is, before it shows, that of a box
+// already offering "Interrompre", so that a call made under such a box can
+// take it at once.
 // Calls for an unknown identifier do nothing, but Interruption answers true
 // and GetScreenRect an empty rectangle. Main thread only.
 #pragma once
@@ -49,6 +54,10 @@ struct TypeInfoCreationDiffereeMerePatience {
   bool ValeurMinModifiee = false;
   bool ValeurMaxModifiee = false;
   bool ValeurModifiee = false;
+  // The wait box already on screen that shows this progress instead of a
+  // form of its own, and whether it took "Interrompre" for it.
+  QPointer<TOvMerePatience> Hote;
+  bool InterruptionPretee = false;
 };
 
 class TFabriqueMerePatience : public TObjetInterfacable,
@@ -97,6 +106,8 @@ class TFabriqueMerePatience : public TObjetInterfacable,
 
  private:
   TOvMerePatience* Trouver(const TGUID& identifiant) const;
+  // The form made for a deferred record, shown.
+  TOvMerePatience* CreerFicheDifferee(const TGUID& identifiant);
   // Applies the change to the form, or records it; nothing for an unknown identifier.
   template <class SurFiche, class SurInfo>
   void Modifier(const TGUID& identifiant, SurFiche&& surFiche, SurInfo&& surInfo);

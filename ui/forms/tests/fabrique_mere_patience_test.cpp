@@ -253,6 +253,40 @@ TEST_F(FabriqueDifferee, MasquerPuisAfficherBloqueDeNouveau) {
   EXPECT_EQ(journal_.detruits, 1);
 }
 
+// A call shown while a wait box is on screen shows in that box, as one
+// box: it offers the caller's "Interrompre", lent for the call when the box
+// has none and taken back with the call; before it shows, the call has its
+// place on screen only under a box that offers "Interrompre".
+TEST_F(FabriqueDifferee, LAppelSAfficheDansLaBoiteDejaAffichee) {
+  for (const bool interruptible : {false, true}) {
+    SCOPED_TRACE(interruptible ? "box with Interrompre" : "box without");
+    const IPtr<IProgression> boite =
+        NouvelleProgression(interruptible ? OvPOInfinie | OvPOAvecInterruption : TOvPatienceOptions(OvPOInfinie));
+    boite->Afficher();
+    TOvMerePatience* hote = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* b = dynamic_cast<TOvMerePatience*>(w); b && b->isVisible()) hote = b;
+    ASSERT_NE(hote, nullptr);
+
+    fabrique_->Instancier(id_, OvPOInfinie | OvPOAvecInterruption, QString());
+    EXPECT_EQ(fabrique_->GetScreenRect(id_).isEmpty(), !interruptible);
+    fabrique_->Afficher(id_);
+    EXPECT_EQ(fabrique_->Fiche(id_), nullptr);
+    EXPECT_EQ(NombreFichesPatience(), 1);
+    EXPECT_EQ(fabrique_->GetScreenRect(id_), hote->frameGeometry());
+    EXPECT_FALSE(hote->BoutonInterrompre()->isHidden());
+    EXPECT_FALSE(fabrique_->Interruption(id_));
+    hote->BoutonInterrompre()->click();
+    EXPECT_TRUE(fabrique_->Interruption(id_));
+
+    fabrique_->Liberer(id_);
+    EXPECT_EQ(hote->BoutonInterrompre()->isHidden(), !interruptible);
+    EXPECT_EQ(hote->Interrompu(), interruptible) << "the lent button's interruption goes with the call";
+    boite->Masquer();
+  }
+  EXPECT_EQ(NombreFichesPatience(), 0);
+}
+
 // The real disabler: the other windows blocked from the call on.
 TEST(FabriqueMerePatience, ModeDiffereBloqueLesAutresFenetres) {
   QWidget autre;
