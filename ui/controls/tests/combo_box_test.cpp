@@ -1,11 +1,13 @@
 #include "ui/controls/combo_box.h"
 
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/skin/metriques_systeme.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,29 @@ TEST_F(ComboAffiche, SelectionnerTexte) {
   EXPECT_EQ(combo.SelectionnerTexte(u"Dimanche"_qs), -1);
   EXPECT_EQ(combo.ItemIndex(), 1) << "unchanged when absent";
   EXPECT_EQ(combo.SelectionnerTexte(u"lundi"_qs), 0) << "case ignored, as the items' IndexOf";
+}
+
+// A combo box with alignment properties whose list was opened, closed with
+// Escape and opened again: destroying it closes the list's window while the
+// box deletes its children. The box is not laid out meanwhile, by the
+// model's placement or by its own.
+TEST_F(ComboAffiche, DetruiteListeOuverteSansRealignement) {
+  for (const bool dispositionPropre : {false, true}) {
+    auto* combo = new TOvComboBox(&fiche_);
+    combo->addItems({u"Quotidienne"_qs, u"Hebdomadaire"_qs});
+    SetAlign(combo, alTop);
+    int32_t dispositions = 0;
+    if (dispositionPropre) SetDispositionPropre(combo, [&dispositions](QWidget*) { ++dispositions; });
+    combo->show();
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    ASSERT_FALSE(combo->view()->isVisible());
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    dispositions = 0;
+    delete combo;
+    EXPECT_EQ(dispositions, 0) << dispositionPropre;
+  }
 }
 
 }  // namespace
