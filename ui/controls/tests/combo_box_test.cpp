@@ -7,7 +7,9 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,47 @@ TEST_F(ComboAffiche, DetruiteListeOuverteSansRealignement) {
     delete combo;
     EXPECT_EQ(dispositions, 0) << dispositionPropre;
   }
+}
+
+// A widget that counts the presses and releases of the mouse it receives.
+class TCibleClics : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int32_t Appuis = 0;
+  int32_t Relaches = 0;
+  QPoint PointAppui;
+
+ protected:
+  void mousePressEvent(QMouseEvent* evenement) override {
+    ++Appuis;
+    PointAppui = evenement->position().toPoint();
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { ++Relaches; }
+};
+
+// The list closed with Escape may still receive the click that followed at
+// once (the window system routed it to the list before it saw the list
+// close): the click reaches the widget under the pointer.
+TEST_F(ComboAffiche, ClicJusteApresEchapAtteintLaCible) {
+  TOvComboBox combo(&fiche_);
+  combo.addItems({u"Quotidienne"_qs, u"Hebdomadaire"_qs});
+  combo.setGeometry(10, 10, 120, 20);
+  TCibleClics cible(&fiche_);
+  cible.setGeometry(250, 120, 60, 30);
+  combo.show();
+  cible.show();
+  combo.showPopup();
+  QWindow* liste = combo.view()->window()->windowHandle();
+  ASSERT_NE(liste, nullptr);
+  QTest::keyClick(liste, Qt::Key_Escape);
+  ASSERT_FALSE(combo.view()->isVisible());
+  const QPoint point = liste->mapFromGlobal(cible.mapToGlobal(QPoint(20, 10)));
+  QTest::mousePress(liste, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(liste, Qt::LeftButton, Qt::NoModifier, point);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cible.Appuis, 1);
+  EXPECT_EQ(cible.Relaches, 1);
+  EXPECT_EQ(cible.PointAppui, QPoint(20, 10));
 }
 
 }  // namespace
