@@ -39,7 +39,8 @@ int EnvoyerSignalPidfd(int pidfd, int signal) {
 // The opener's verdict is awaited this long before it is left to run.
 constexpr int64_t kAttenteOuvreurMs = 3000;
 
-// Exit codes of xdg-open.
+// Exit codes of xdg-open: the target does not exist; no tool (application,
+// browser) was found to open it.
 constexpr uint32_t kOuvreurFichierAbsent = 2;
 constexpr uint32_t kOuvreurOutilAbsent = 3;
 
@@ -276,7 +277,9 @@ bool OuvrirAvecApplicationParDefaut(const std::string& cible, std::string* ouvre
   RecolterProcessus(processus.Get());
   processus.Fermer();
   if (code == 0) return true;
-  return EchecErrno(code == kOuvreurFichierAbsent ? ENOENT : code == kOuvreurOutilAbsent ? ENOSYS : EIO);
+  return EchecErrno(code == kOuvreurFichierAbsent ? ENOENT
+                    : code == kOuvreurOutilAbsent ? kErreurAucuneApplication
+                                                  : EIO);
 }
 
 int AttendreProcessus(int handleProcessus, int64_t delaiMillisecondes) {

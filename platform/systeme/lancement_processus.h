@@ -35,6 +35,11 @@ inline constexpr int64_t kDelaiInfiniProcessus = -1;
 // (FixerOuvreur), which every process honours.
 inline constexpr char kVariableOuvreur[] = "OV_XDG_OPEN";
 
+// The error of an opening for which the opener finds no application (no
+// program set for that kind of file, no browser): the code Windows gives
+// that case (ERROR_NO_ASSOCIATION), a value no errno takes.
+inline constexpr int kErreurAucuneApplication = 1155;
+
 // The opener that the process sets for itself (tests), in place of the
 // desktop's; empty: none (the default).
 void FixerOuvreur(const std::string& programme);
@@ -81,7 +86,8 @@ bool LancerProgramme(const TypeLancement& lancement, int* handleProcessus, int* 
 
 // Hands the target (a document, a folder or an address) to the desktop's
 // opener and waits a little for its verdict: false, errno ENOENT when it
-// says that the target does not exist, EIO for another refusal, and what
+// says that the target does not exist, kErreurAucuneApplication when it
+// finds no application to open it, EIO for another refusal, and what
 // the start reports when the opener cannot be started (ouvreurEnEchec, when
 // given, then receives the opener's name; it is left alone otherwise). An
 // opener still busy after that short wait is taken as a success and left to

@@ -9,10 +9,13 @@
 #include "ui/drawing/skin/style_standard.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -50,6 +53,42 @@ class TDelegueCombo : public QStyledItemDelegate {
   TOvCustomComboBox* FCombo;
 };
 
+// The list's window keeps the pointer until the window system has seen it
+// close: a click made meanwhile (just after Escape) reaches the closed list.
+// It goes to the window under the pointer, as if the list had not been there.
+class TRelaisClicsListeFermee : public QObject {
+ public:
+  TRelaisClicsListeFermee(QWidget* liste, QObject* parent) : QObject(parent), FListe(liste) {
+    liste->installEventFilter(this);
+  }
+  bool eventFilter(QObject* objet, QEvent* evenement) override {
+    const QEvent::Type type = evenement->type();
+    if (objet != FListe || FListe->isVisible() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick))
+      return false;
+    const auto* souris = static_cast<QMouseEvent*>(evenement);
+    QWidget* cible = QApplication::widgetAt(souris->globalPosition().toPoint());
+    QWindow* fenetre = cible ? cible->window()->windowHandle() : nullptr;
+    if (!fenetre || cible->window() == FListe) return false;
+    // Built when it is sent: an event of the pointer made earlier would see
+    // its positions changed by those built in between.
+    QMetaObject::invokeMethod(
+        fenetre,
+        [fenetre, type, local = fenetre->mapFromGlobal(souris->globalPosition()), global = souris->globalPosition(),
+         bouton = souris->button(), boutons = souris->buttons(), modificateurs = souris->modifiers(),
+         peripherique = souris->pointingDevice(), instant = souris->timestamp()] {
+          QMouseEvent relais(type, local, local, global, bouton, boutons, modificateurs, peripherique);
+          relais.setTimestamp(instant);
+          QCoreApplication::sendEvent(fenetre, &relais);
+        },
+        Qt::QueuedConnection);
+    return true;
+  }
+
+ private:
+  QWidget* FListe;
+};
+
 }  // namespace
 
 int32_t LargeurNecessaireListe(int32_t nombreItems, const std::function<int32_t(int32_t)>& largeurItem,
@@ -64,6 +103,7 @@ TOvCustomComboBox::TOvCustomComboBox(QWidget* parent) : QComboBox(parent), FDPI(
   setEditable(false);
   setMaxVisibleItems(kDropDownCount);
   setItemDelegate(new TDelegueCombo(this));
+  new TRelaisClicsListeFermee(view()->window(), this);
   TPolice police;
   AppliquerPoliceGras(&police, clWindowText);
   AppliquerPolice(this, police);

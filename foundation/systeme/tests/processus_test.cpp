@@ -12,10 +12,13 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -116,17 +119,51 @@ TEST_F(Processus, EchecDeLancement) {
   ASSERT_TRUE(LancerProcessus(programme, {u"a\nb"_qs}, QString(), u"open"_qs, false, kAffichageNormal, true));
   ASSERT_TRUE(test::AttendreQue([&] { return Sortie() != "<absent>"; }));
   EXPECT_EQ(Sortie(), QByteArray());
-  // An existing document whose opener cannot be found: the message names the
-  // opener, by path or by a name looked up in the PATH.
-  for (const QString& ouvreur : {u"/inexistant/xdg-open"_qs, u"ouvreur-introuvable"_qs}) {
-    SCOPED_TRACE(ouvreur.toStdString());
-    test::TOuvreurRemplace remplace(ouvreur);
+  // An existing document that cannot be opened: the message names what is
+  // missing, the opener (by path, or by a name looked up in the PATH), or
+  // the application that the desktop's own opener finds none of. That opener
+  // runs as on a machine without desktop: no display, no browser, no
+  // application set for any file, only the base tools in its PATH.
+  const QString document = racines_.Racine() + u"/trace.log"_qs;
+  {
+    QFile f(document);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("trace\n");
+  }
+  const QString vide = racines_.SousDossier(u"vide"_qs);
+  const QString outils = racines_.SousDossier(u"outils"_qs);
+  for (const QString& outil : {u"grep"_qs, u"egrep"_qs, u"sed"_qs, u"uname"_qs, u"which"_qs}) {
+    const QString chemin = QStandardPaths::findExecutable(outil);
+    if (!chemin.isEmpty()) QFile::link(chemin, outils + u'/' + outil);
+  }
+  std::vector<std::unique_ptr<test::TVariableEnvironnement>> environnement;
+  for (const char* nom : {"HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+    environnement.push_back(std::make_unique<test::TVariableEnvironnement>(nom, QFile::encodeName(vide)));
+  for (const char* nom :
+       {"BROWSER", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+        "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DBUS_SESSION_BUS_ADDRESS"})
+    environnement.push_back(std::make_unique<test::TVariableEnvironnement>(nom, QByteArray()));
+  environnement.push_back(std::make_unique<test::TVariableEnvironnement>("PATH", QFile::encodeName(outils)));
+  struct Cas {
+    QString ouvreur;
+    QString nomme;
+    int32_t code;
+    QString texte;
+  };
+  const std::vector<Cas> cas = {
+      {u"/inexistant/xdg-open"_qs, u"/inexistant/xdg-open"_qs, ENOENT, TexteSysteme(ENOENT)},
+      {u"ouvreur-introuvable"_qs, u"ouvreur-introuvable"_qs, ENOENT, TexteSysteme(ENOENT)},
+      {u"/usr/bin/xdg-open"_qs, document, plateforme::kErreurAucuneApplication,
+       u"Aucune application n'est associée au fichier spécifié pour cette opération"_qs},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ouvreur.toStdString());
+    test::TOuvreurRemplace remplace(c.ouvreur);
     try {
-      LancerProcessus(sortie_, {}, QString(), u"open"_qs, false, kAffichageNormal, true);
+      LancerProcessus(document, {}, QString(), u"open"_qs, false, kAffichageNormal, true);
       ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
-      EXPECT_EQ(e.Message().toStdString(),
-                Format(SImpossibleLancer, {ouvreur, ENOENT, TexteSysteme(ENOENT)}).toStdString());
+      EXPECT_EQ(e.Message().toStdString(), Format(SImpossibleLancer, {c.nomme, c.code, c.texte}).toStdString());
     }
   }
 }

@@ -83,6 +83,10 @@ TEST(ScenariosConsole, EachShippedScenarioLetsTheReadmesAccountIn) {
     EXPECT_FALSE(u.nonAutorise);
     EXPECT_TRUE(u.refus.isEmpty());
     EXPECT_EQ(a.silencieux.has_value(), c.silencieux);
+    // After a silent login the console asks for the first
+    // super-administrator: the server has one to create, so that the
+    // account typed unlocks the console.
+    EXPECT_EQ(a.superAdministrateurACreer, c.silencieux);
     if (a.silencieux) {
       EXPECT_EQ(a.silencieux->identifiant, u.identifiant);
     }

@@ -18,10 +18,12 @@
 #include "ui/controls/controles_skin.h"
 #include "ui/forms/menus/menu_contextuel.h"
 #include "ui/lists/grille/info_colonne.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/panneau/skin_liste.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -583,22 +585,28 @@ TEST_P(RestaurationBase, BoutonDeLaPageOuvreLaRestauration) {
   }
 }
 
-// Escape typed in the list closes the dialog, as in every form, and chooses nothing.
+// Escape typed in the list closes the dialog, as in every form, and chooses
+// nothing: with files listed, and with the base in service alone.
 TEST_P(RestaurationBase, EchapDansLaListeFermeLeDialogue) {
   ASSERT_NO_FATAL_FAILURE(Demarrer({}));
-  TFicheRestaurationBase fiche;
-  fiche.Construire(exploitation.get(), Infos(), Recherche(), gestion, kActionMettreEnService, MALR_VELMO,
-                   GARB_SauvegardesEtArchives, nullptr);
-  fiche.show();
-  fiche.activateWindow();
-  fiche.ListeArchives()->setFocus();
-  ASSERT_TRUE(fiche.isVisible());
-  QKeyEvent appui(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(fiche.ListeArchives(), &appui);
-  QKeyEvent relache(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
-  QApplication::sendEvent(fiche.ListeArchives(), &relache);
-  EXPECT_FALSE(fiche.isVisible());
-  EXPECT_EQ(fiche.Resultats().Action, 0);
+  for (const bool seuleLaBaseEnService : {false, true}) {
+    SCOPED_TRACE(seuleLaBaseEnService);
+    if (seuleLaBaseEnService)
+      for (const char16_t* dossier : {u"C/Sauvegardes", u"C/Archives"})
+        ASSERT_TRUE(QDir(arbre.filePath(QString::fromUtf16(dossier))).removeRecursively());
+    TFicheRestaurationBase fiche;
+    fiche.Construire(exploitation.get(), Infos(), Recherche(), gestion, kActionMettreEnService, MALR_VELMO,
+                     GARB_SauvegardesEtArchives, nullptr);
+    EXPECT_EQ(LigneDuFichier(fiche, kArchive) == 0, seuleLaBaseEnService);
+    fiche.show();
+    fiche.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fiche));
+    fiche.ListeArchives()->Liste()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), fiche.ListeArchives()->Liste());
+    QTest::keyClick(fiche.windowHandle(), Qt::Key_Escape);
+    EXPECT_FALSE(fiche.isVisible());
+    EXPECT_EQ(fiche.Resultats().Action, 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lancements, RestaurationBase, testing::ValuesIn(test::kLancementsServeurEssai),

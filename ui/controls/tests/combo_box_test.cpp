@@ -1,11 +1,15 @@
 #include "ui/controls/combo_box.h"
 
+#include "ui/drawing/bases/alignement.h"
 #include "ui/drawing/dessin.h"
 #include "ui/drawing/skin/metriques_systeme.h"
 #include "ui/drawing/skin/mise_a_echelle.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +130,70 @@ TEST_F(ComboAffiche, SelectionnerTexte) {
   EXPECT_EQ(combo.SelectionnerTexte(u"Dimanche"_qs), -1);
   EXPECT_EQ(combo.ItemIndex(), 1) << "unchanged when absent";
   EXPECT_EQ(combo.SelectionnerTexte(u"lundi"_qs), 0) << "case ignored, as the items' IndexOf";
+}
+
+// A combo box with alignment properties whose list was opened, closed with
+// Escape and opened again: destroying it closes the list's window while the
+// box deletes its children. The box is not laid out meanwhile, by the
+// model's placement or by its own.
+TEST_F(ComboAffiche, DetruiteListeOuverteSansRealignement) {
+  for (const bool dispositionPropre : {false, true}) {
+    auto* combo = new TOvComboBox(&fiche_);
+    combo->addItems({u"Quotidienne"_qs, u"Hebdomadaire"_qs});
+    SetAlign(combo, alTop);
+    int32_t dispositions = 0;
+    if (dispositionPropre) SetDispositionPropre(combo, [&dispositions](QWidget*) { ++dispositions; });
+    combo->show();
+    combo->showPopup();
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    ASSERT_FALSE(combo->view()->isVisible());
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    dispositions = 0;
+    delete combo;
+    EXPECT_EQ(dispositions, 0) << dispositionPropre;
+  }
+}
+
+// A widget that counts the presses and releases of the mouse it receives.
+class TCibleClics : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int32_t Appuis = 0;
+  int32_t Relaches = 0;
+  QPoint PointAppui;
+
+ protected:
+  void mousePressEvent(QMouseEvent* evenement) override {
+    ++Appuis;
+    PointAppui = evenement->position().toPoint();
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { ++Relaches; }
+};
+
+// The list closed with Escape may still receive the click that followed at
+// once (the window system routed it to the list before it saw the list
+// close): the click reaches the widget under the pointer.
+TEST_F(ComboAffiche, ClicJusteApresEchapAtteintLaCible) {
+  TOvComboBox combo(&fiche_);
+  combo.addItems({u"Quotidienne"_qs, u"Hebdomadaire"_qs});
+  combo.setGeometry(10, 10, 120, 20);
+  TCibleClics cible(&fiche_);
+  cible.setGeometry(250, 120, 60, 30);
+  combo.show();
+  cible.show();
+  combo.showPopup();
+  QWindow* liste = combo.view()->window()->windowHandle();
+  ASSERT_NE(liste, nullptr);
+  QTest::keyClick(liste, Qt::Key_Escape);
+  ASSERT_FALSE(combo.view()->isVisible());
+  const QPoint point = liste->mapFromGlobal(cible.mapToGlobal(QPoint(20, 10)));
+  QTest::mousePress(liste, Qt::LeftButton, Qt::NoModifier, point);
+  QTest::mouseRelease(liste, Qt::LeftButton, Qt::NoModifier, point);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(cible.Appuis, 1);
+  EXPECT_EQ(cible.Relaches, 1);
+  EXPECT_EQ(cible.PointAppui, QPoint(20, 10));
 }
 
 }  // namespace

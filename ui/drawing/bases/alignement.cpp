@@ -1,6 +1,7 @@
 #include "ui/drawing/bases/alignement.h"
 
 #include <QEvent>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -20,14 +21,17 @@ TMarges MargesEffectives(const TElementAlignement& e) { return e.AvecMarges ? e.
 // A widget's alignment properties. The child object that carries them
 // watches the widget (its size, its children coming and going, its parent)
 // and, as a container, each of its widget children (their size,
-// visibility and, for a container fitted to them, position).
+// visibility and, for a container fitted to them, position). A widget's
+// destructor emits its destroyed signal before its children go: from then
+// on the widget is neither laid out as a container nor touched as a child.
 class TProprietesAlignement : public QObject {
  public:
   explicit TProprietesAlignement(QWidget* controle) : QObject(controle), FControle(controle) {
     controle->setProperty(kPropriete, QVariant::fromValue<QObject*>(this));
     controle->installEventFilter(this);
+    connect(controle, &QObject::destroyed, this, [this] { FEnDestruction = true; });
     for (QObject* enfant : controle->children())
-      if (enfant->isWidgetType()) enfant->installEventFilter(this);
+      if (enfant->isWidgetType()) SurveillerEnfant(enfant);
   }
 
   TAlign Align = alNone;
@@ -38,13 +42,28 @@ class TProprietesAlignement : public QObject {
   bool EnAlignement = false;
   std::function<void(QWidget*)> Disposition;
 
+  bool EnDestruction() const { return FEnDestruction; }
+  bool EnfantEnDestruction(const QObject* enfant) const { return FEnfantsEnDestruction.contains(enfant); }
+
   bool eventFilter(QObject* objet, QEvent* evenement) override;
 
  private:
   void Realigner() {
     if (!EnAlignement) AlignerControles(FControle);
   }
+  void SurveillerEnfant(QObject* enfant) {
+    enfant->installEventFilter(this);
+    connect(enfant, &QObject::destroyed, this, [this](QObject* e) { FEnfantsEnDestruction.insert(e); });
+  }
+  void OublierEnfant(QObject* enfant) {
+    enfant->removeEventFilter(this);
+    disconnect(enfant, &QObject::destroyed, this, nullptr);
+    FEnfantsEnDestruction.remove(enfant);
+  }
   QWidget* FControle;
+  bool FEnDestruction = false;
+  // The children whose destruction started, until they leave the control.
+  QSet<const QObject*> FEnfantsEnDestruction;
 };
 
 TProprietesAlignement* Proprietes(const QWidget* controle) {
@@ -69,6 +88,7 @@ void RealignerParent(QWidget* controle) {
 }
 
 bool TProprietesAlignement::eventFilter(QObject* objet, QEvent* evenement) {
+  if (FEnDestruction || EnfantEnDestruction(objet)) return false;
   if (objet == FControle) {
     switch (evenement->type()) {
       case QEvent::Resize: Realigner(); break;
@@ -77,9 +97,9 @@ bool TProprietesAlignement::eventFilter(QObject* objet, QEvent* evenement) {
         QObject* enfant = static_cast<QChildEvent*>(evenement)->child();
         if (!enfant->isWidgetType()) break;
         if (evenement->type() == QEvent::ChildAdded)
-          enfant->installEventFilter(this);
+          SurveillerEnfant(enfant);
         else
-          enfant->removeEventFilter(this);
+          OublierEnfant(enfant);
         Realigner();
         break;
       }
@@ -233,7 +253,7 @@ void SetAutoSize(QWidget* controle, bool autoSize) {
 
 void AlignerControles(QWidget* conteneur) {
   TProprietesAlignement* p = Proprietes(conteneur);
-  if (!p || p->EnAlignement) return;
+  if (!p || p->EnAlignement || p->EnDestruction()) return;
   if (p->Disposition) {
     p->EnAlignement = true;
     p->Disposition(conteneur);
@@ -243,7 +263,8 @@ void AlignerControles(QWidget* conteneur) {
   std::vector<QWidget*> enfants;
   std::vector<TElementAlignement> elements;
   for (QObject* objet : conteneur->children()) {
-    if (!objet->isWidgetType()) continue;
+    // While a container deletes its children, the places of those gone are null.
+    if (!objet || !objet->isWidgetType() || p->EnfantEnDestruction(objet)) continue;
     auto* enfant = static_cast<QWidget*>(objet);
     if (enfant->isWindow()) continue;
     const TProprietesAlignement* pe = Proprietes(enfant);

@@ -12,7 +12,8 @@ void TClavierListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modif
   if (FGrille.Panneau()) FGrille.Panneau()->KeyDown(touche, modificateurs);
   if (touche == 0) return;
   if (!FGrille.AccepterValidation(touche, modificateurs) || g.RowCount <= g.FixedRows) {
-    touche = 0;
+    // Escape, which the grid has no use for here, goes on to the window.
+    if (touche != VK_ESCAPE) touche = 0;
     return;
   }
   const bool ctrl = modificateurs & Qt::ControlModifier;

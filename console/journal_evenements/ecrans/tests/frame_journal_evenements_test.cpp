@@ -10,6 +10,7 @@
 #include "ui/forms/fiches/fiche_parente_pour_dialogue.h"
 #include "foundation/text/texte_html.h"
 #include "ui/lists/grille/controles_dessines_grille.h"
+#include "ui/lists/grille/orvane_liste.h"
 #include "ui/lists/grille/parties_grille.h"
 #include "ui/lists/grille/vue_grille.h"
 
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -331,6 +333,28 @@ TEST(FicheModaleJournalEvenements, FermerEtLargeurDesColonnes) {
   // Within the window frame, which is known only once the window shows.
   EXPECT_LE((fiche.frameGeometry().center() - principale.frameGeometry().center()).manhattanLength(), 4);
   DefinirFichePrincipale(nullptr);
+}
+
+// Escape typed in the list closes the window, with events or none.
+TEST(FicheModaleJournalEvenements, EchapDansLaListeFerme) {
+  for (const int32_t evenements : {5, 0}) {
+    SCOPED_TRACE(evenements);
+    SourceEssai s({{evenements, false}});
+    TFicheModaleJournalEvenements fiche;
+    bool ouverteApresEchap = true;
+    test::TPiloteDialogue pilote([&](QDialog* d) {
+      QWidget* focus = fiche.Frame()->ListeEvenements()->Liste();
+      for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent touche(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(focus, &touche);
+      }
+      ouverteApresEchap = d->isVisible();
+      if (ouverteApresEchap) d->reject();
+    });
+    fiche.AfficherJournal(s.source, {}, {}, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(pilote.Execute());
+    EXPECT_FALSE(ouverteApresEchap);
+  }
 }
 
 // A general box with the title and "Fermer", owned by the form that is to own
