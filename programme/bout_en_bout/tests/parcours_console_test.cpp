@@ -255,6 +255,37 @@ void TesterEnvoi(QJsonArray& etapes, const QString& adresse) {
   etapes.append(Etape(u"absent"_qs, QString(), {{u"classe"_qs, kClasseAttente}, {u"delai_ms"_qs, 20'000}}));
 }
 
+// A silent SMTP peer and a loopback HTTPS OAuth origin whose authority only
+// the console's user (its data root) trusts.
+struct TPairsOAuth {
+  TPairsOAuth(const QString& dossier, const QString& donnees)
+      : muet(dossier + u"/muet"_qs, QString(), QString(), {u"--muet"_qs}), origine(dossier + u"/oauth"_qs) {
+    origine.FaireConfianceUtilisateur(donnees);
+    DonnerAuCompteJetable(donnees);
+  }
+  // The SMTP settings of a server whose peer is the silent one and whose
+  // OAuth device request goes to the origin, with those members ("genre"
+  // OAuth, or a password).
+  QJsonObject Config(const QJsonObject& autres) const {
+    QJsonObject config{{u"serveur"_qs, u"127.0.0.1"_qs},
+                       {u"port"_qs, muet.Port()},
+                       {u"authentification"_qs, true},
+                       {u"identifiant"_qs, u"vs@lycee.fr"_qs},
+                       {u"scenario"_qs, u"DeviceGrant"_qs},
+                       {u"id_client"_qs, u"client-essai"_qs},
+                       {u"point_peripherique"_qs, origine.Url(u"/essai/oauth2/devicecode"_qs)},
+                       {u"point_jeton"_qs, origine.Url(u"/essai/oauth2/token"_qs)},
+                       {u"etendue"_qs, u"https://outlook.office.com/SMTP.Send offline_access"_qs},
+                       {u"delai"_qs, 10'000},
+                       {u"confirmes"_qs, true}};
+    for (auto it = autres.begin(); it != autres.end(); ++it) config.insert(it.key(), it.value());
+    return config;
+  }
+
+  const test::TServeurAiosmtpdEssai muet;
+  test::TOrigineOAuthEssai origine;
+};
+
 // The server's SMTP port and encryption changed in its SMTP settings form.
 void ChangerServeurSmtp(QJsonArray& etapes, uint16_t port, bool implicite) {
   const QString smtp = u"Paramètres du serveur SMTP"_qs;
@@ -371,25 +402,11 @@ TEST_F(ParcoursConsole, LeCourrierDEssaiDuServeurArriveOuSonRefusEstMontre) {
 // loopback HTTPS origin whose authority only the console's user trusts:
 // the request goes, and the window of its QR code is shown.
 TEST_F(ParcoursConsole, LeServeurSmtpSInterrogeEtLesJetonsOAuthSeDemandent) {
-  const test::TServeurAiosmtpdEssai muet(dossier + u"/muet"_qs, QString(), QString(), {u"--muet"_qs});
-  ASSERT_NE(muet.Port(), 0);
-  test::TOrigineOAuthEssai origine(dossier + u"/oauth"_qs);
-  ASSERT_NE(origine.Port(), 0) << origine.Erreurs().toStdString();
-  origine.FaireConfianceUtilisateur(racines.SousDossier(u"donnees"_qs));
-  DonnerAuCompteJetable(racines.SousDossier(u"donnees"_qs));
+  TPairsOAuth pairs(dossier, racines.SousDossier(u"donnees"_qs));
+  ASSERT_NE(pairs.muet.Port(), 0);
+  ASSERT_NE(pairs.origine.Port(), 0) << pairs.origine.Erreurs().toStdString();
   DemarrerServeur(QJsonObject{
-      {u"config"_qs, QJsonObject{{u"serveur"_qs, u"127.0.0.1"_qs},
-                                 {u"port"_qs, muet.Port()},
-                                 {u"authentification"_qs, true},
-                                 {u"genre"_qs, u"OAuth"_qs},
-                                 {u"identifiant"_qs, u"vs@lycee.fr"_qs},
-                                 {u"scenario"_qs, u"DeviceGrant"_qs},
-                                 {u"id_client"_qs, u"client-essai"_qs},
-                                 {u"point_peripherique"_qs, origine.Url(u"/essai/oauth2/devicecode"_qs)},
-                                 {u"point_jeton"_qs, origine.Url(u"/essai/oauth2/token"_qs)},
-                                 {u"etendue"_qs, u"https://outlook.office.com/SMTP.Send offline_access"_qs},
-                                 {u"delai"_qs, 10'000},
-                                 {u"confirmes"_qs, true}}},
+      {u"config"_qs, pairs.Config({{u"genre"_qs, u"OAuth"_qs}})},
       {u"envoi_possible"_qs, true},
       {u"infos"_qs, QJsonObject{{u"nom_expediteur"_qs, u"Lycée Velmo"_qs}, {u"adresse_smtp"_qs, u"vs@lycee.fr"_qs}}}});
   QJsonArray etapes = VersPageEmails();
@@ -425,7 +442,7 @@ TEST_F(ParcoursConsole, LeServeurSmtpSInterrogeEtLesJetonsOAuthSeDemandent) {
   EXPECT_LT(r.Instant(cachee) - r.Instant(r.LigneEtape(echap)), 2'000) << qPrintable(r.Texte());
 
   // The device request reached the origin, and its answer the QR window.
-  const QList<QJsonObject> requetes = origine.Lignes();
+  const QList<QJsonObject> requetes = pairs.origine.Lignes();
   ASSERT_FALSE(requetes.isEmpty()) << qPrintable(r.Texte());
   EXPECT_EQ(requetes[0][u"chemin"_qs].toString(), u"/essai/oauth2/devicecode"_qs);
   EXPECT_EQ(requetes[0][u"champs"_qs].toObject()[u"client_id"_qs].toString(), u"client-essai"_qs);
@@ -449,12 +466,16 @@ const QList<TExclusion> kExclusions = {
     {u"Fermer la base"_qs, u"décharge la base du serveur"_qs},
     {u"Ouvrir la base exemple"_qs, u"remplace la base du serveur"_qs},
     {u"Installer le service système du serveur"_qs, u"installe un service système par pkexec"_qs},
+    {u"Démarrer le service système du serveur"_qs, u"démarre un service système par pkexec"_qs},
+    {u"Arrêter le service système du serveur"_qs, u"arrête un service système par pkexec"_qs},
+    {u"Supprimer"_qs, u"retire le serveur et son service système du poste"_qs},
     {u"Administration des paramètres système"_qs, u"administre le système par pkexec"_qs},
     {u"Ajouter un serveur"_qs, u"installe le service système d'un nouveau serveur"_qs},
     {u"Copier ces paramètres vers ceux par défaut du système"_qs, u"écrit les réglages du système par pkexec"_qs},
     {u"Tester la configuration"_qs, u"joint des adresses d'Internet"_qs},
     {u"Envoyer"_qs, u"envoie un courrier à l'assistance, sur Internet"_qs},
     {u"Quitter"_qs, u"ferme la console, que ferme sa case de fermeture à la fin"_qs},
+    {u"Verrouiller l'accès à l'application."_qs, u"déconnecte la console, que la suite du balayage veut connectée"_qs},
     {u"http://"_qs, u"une adresse d'Internet"_qs},
     {u"https://"_qs, u"une adresse d'Internet"_qs},
     {u"mailto:"_qs, u"le client de messagerie du poste"_qs},
@@ -528,6 +549,8 @@ QList<TLigneBalayage> TableBalayage(const QString& adresse) {
       {onglet(u"Activer la mise à jour automatique"_qs), {}, page, {}},
       {onglet(u"Rafraîchir"_qs), {}, page, {}},
       {onglet(u"Autoriser l'administration à distance"_qs), {}, page, {}},
+      // Beside the pages: the banner's buttons, the menus.
+      {{}, {}, {{u"nom"_qs, u"PanelBoutons"_qs}}, {}},
       {{}, {}, {{u"classe"_qs, u"QMenuBar"_qs}, {u"menus"_qs, QJsonArray{u"Fichier"_qs, u"Configuration"_qs}}}, {}},
   };
 }
@@ -541,12 +564,9 @@ QList<TLigneBalayage> TableBalayage(const QString& adresse) {
 // that leaves a modal window with a cancel button open, or a step that
 // cannot run fails the sweep, which names the window and the step.
 TEST_F(ParcoursConsole, ChaqueFenetreSeParcourtAuxDeuxEchelles) {
-  const test::TServeurAiosmtpdEssai muet(dossier + u"/muet"_qs, QString(), QString(), {u"--muet"_qs});
-  ASSERT_NE(muet.Port(), 0);
-  test::TOrigineOAuthEssai origine(dossier + u"/oauth"_qs);
-  ASSERT_NE(origine.Port(), 0) << origine.Erreurs().toStdString();
-  origine.FaireConfianceUtilisateur(racines.SousDossier(u"donnees"_qs));
-  DonnerAuCompteJetable(racines.SousDossier(u"donnees"_qs));
+  TPairsOAuth pairs(dossier, racines.SousDossier(u"donnees"_qs));
+  ASSERT_NE(pairs.muet.Port(), 0);
+  ASSERT_NE(pairs.origine.Port(), 0) << pairs.origine.Erreurs().toStdString();
   QFile fichierListes(QString::fromUtf8(OV_SCENARIOS_CONSOLE) + u"/console_listes.json"_qs);
   ASSERT_TRUE(fichierListes.open(QIODevice::ReadOnly));
   // The lists' data and services, under the silent login.
@@ -561,26 +581,14 @@ TEST_F(ParcoursConsole, ChaqueFenetreSeParcourtAuxDeuxEchelles) {
   autres.insert(u"services"_qs, services);
   // A server whose test mail waits for a peer that never answers, its OAuth
   // settings (for the user who chooses OAuth) at a loopback origin.
-  const QJsonObject smtp{
-      {u"envoi_reel"_qs, true},
-      // The call of the test mail answered late, as by a busy server.
-      {u"test"_qs, QJsonObject{{u"retard_ms"_qs, 5'000}}},
-      {u"config"_qs, QJsonObject{{u"serveur"_qs, u"127.0.0.1"_qs},
-                                 {u"port"_qs, muet.Port()},
-                                 {u"authentification"_qs, true},
-                                 {u"identifiant"_qs, u"vs@lycee.fr"_qs},
-                                 {u"mot_de_passe"_qs, u"s3cret"_qs},
-                                 {u"scenario"_qs, u"DeviceGrant"_qs},
-                                 {u"id_client"_qs, u"client-essai"_qs},
-                                 {u"point_peripherique"_qs, origine.Url(u"/essai/oauth2/devicecode"_qs)},
-                                 {u"point_jeton"_qs, origine.Url(u"/essai/oauth2/token"_qs)},
-                                 {u"etendue"_qs, u"https://outlook.office.com/SMTP.Send offline_access"_qs},
-                                 {u"delai"_qs, 10'000},
-                                 {u"confirmes"_qs, true}}},
-      {u"envoi_possible"_qs, true},
-      {u"infos"_qs, QJsonObject{{u"nom_expediteur"_qs, u"Lycée Velmo"_qs},
-                                {u"adresse_smtp"_qs, u"vs@lycee.fr"_qs},
-                                {u"domaines_autorises"_qs, u"lycee.fr"_qs}}}};
+  const QJsonObject smtp{{u"envoi_reel"_qs, true},
+                         // The call of the test mail answered late, as by a busy server.
+                         {u"test"_qs, QJsonObject{{u"retard_ms"_qs, 5'000}}},
+                         {u"config"_qs, pairs.Config({{u"mot_de_passe"_qs, u"s3cret"_qs}})},
+                         {u"envoi_possible"_qs, true},
+                         {u"infos"_qs, QJsonObject{{u"nom_expediteur"_qs, u"Lycée Velmo"_qs},
+                                                   {u"adresse_smtp"_qs, u"vs@lycee.fr"_qs},
+                                                   {u"domaines_autorises"_qs, u"lycee.fr"_qs}}}};
   QJsonArray etapes = VersPageEmails();
   // Back to the first page: the table's order from there.
   etapes.removeLast();

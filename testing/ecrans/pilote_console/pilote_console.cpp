@@ -659,6 +659,10 @@ class TPiloteConsole : public QObject {
     bool Quitter = false;
     // Where the window put the focus when it showed, where Escape is given when it is left.
     QPointer<QWidget> FocusInitial = nullptr;
+    // The container's address, kept once it is destroyed.
+    QWidget* Adresse = nullptr;
+    // How many tries it had when it was last looked at again, once still (-1: never).
+    qsizetype Revus = -1;
   };
   enum class TPhase { Choisir, Agir, Calme, Examiner, Sortir, SortirAnnuler };
 
@@ -675,13 +679,17 @@ class TPiloteConsole : public QObject {
     return QString();
   }
 
-  // Whether the step leaves that caption (without its ellipsis) or link (by its start) out.
+  // Whether the step leaves that caption (without its ellipsis, and
+  // followed or not by a name) or link (by its start) out.
   bool Exclu(const QString& libelle, bool lien = false) const {
     static const QRegularExpression kPoints(u"\\s*(\\.\\.\\.|…)$"_qs);
     const QString sansPoints = QString(libelle).remove(kPoints);
     for (const QJsonValue& v : FExploration.value(u"exclus"_qs).toArray()) {
       const QString exclu = v.toString();
-      if (sansPoints == exclu || (lien && !exclu.isEmpty() && libelle.startsWith(exclu))) return true;
+      if (exclu.isEmpty()) continue;
+      // A caption may end with a name ("Arrêter l'application Serveur d'essai").
+      if (sansPoints == exclu || sansPoints.startsWith(exclu + u' ') || (lien && libelle.startsWith(exclu)))
+        return true;
     }
     return false;
   }
@@ -781,6 +789,7 @@ class TPiloteConsole : public QObject {
         FPhase = TPhase::Examiner;
       } else {
         TNiveau niveau{racine, {}, {}, 0, false};
+        niveau.Adresse = racine;
         Collecter(niveau);
         CollecterMenus(niveau);
         FNiveaux.append(std::move(niveau));
@@ -844,6 +853,7 @@ class TPiloteConsole : public QObject {
   // button when Escape did not close it.
   void Sortir(QWidget* fenetre) {
     FASortir = fenetre;
+    FASortirAdresse = fenetre;
     const int tentatives = ++FSorties[fenetre];
     Ecrire({{u"evenement"_qs, u"sortie"_qs},
             {u"etape"_qs, static_cast<int>(FIndice)},
@@ -916,6 +926,7 @@ class TPiloteConsole : public QObject {
                   {u"essai"_qs, FEssaiEnCours}});
           TNiveau niveau{nouvelle, {}, {}, 0, true};
           niveau.FocusInitial = nouvelle->focusWidget();
+          niveau.Adresse = nouvelle;
           Collecter(niveau);
           FNiveaux.append(std::move(niveau));
           FPhase = TPhase::Choisir;
@@ -928,7 +939,8 @@ class TPiloteConsole : public QObject {
       case TPhase::SortirAnnuler: {
         QWidget* fenetre = FASortir;
         if (!fenetre || !fenetre->isVisible()) {
-          Oublier(fenetre);
+          // Destroyed, its address may come back with another window.
+          Oublier(FASortirAdresse);
           Commencer(TPhase::Calme);
           return false;
         }
@@ -963,7 +975,7 @@ class TPiloteConsole : public QObject {
       FFinale = false;
       TNiveau& niveau = FNiveaux.last();
       if (!niveau.Racine || !niveau.Racine->isVisible()) {
-        Oublier(niveau.Racine);
+        Oublier(niveau.Adresse);
         FNiveaux.removeLast();
         continue;
       }
@@ -982,13 +994,15 @@ class TPiloteConsole : public QObject {
           Sortir(niveau.Racine);
           return false;
         }
-        FNiveaux.removeLast();
-        if (FNiveaux.isEmpty()) {
-          // The last tries' late windows.
+        if (niveau.Revus != niveau.Essais.size()) {
+          // The last tries' late windows, and the controls the container
+          // shows late (a page still loading): looked for once it is still.
+          niveau.Revus = niveau.Essais.size();
           FFinale = true;
           Commencer(TPhase::Calme);
           return false;
         }
+        FNiveaux.removeLast();
         continue;
       }
       if (QWidget* modale = QApplication::activeModalWidget(); modale && !Connue(modale)) {
@@ -1233,6 +1247,7 @@ class TPiloteConsole : public QObject {
   QHash<QWidget*, QPointer<QWidget>> FConnues;
   QHash<QWidget*, int> FSorties;
   QPointer<QWidget> FASortir;
+  QWidget* FASortirAdresse = nullptr;
   TPhase FPhase = TPhase::Choisir;
   TEssai FEssai;
   QString FEssaiEnCours;
