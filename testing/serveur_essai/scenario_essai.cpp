@@ -1284,9 +1284,9 @@ TypeProfilMessagerie ProfilMessagerie(const Json& valeur) {
   return p;
 }
 
-TDonneesConfigurationSmtpEssai ConfigurationSmtp(const Json& valeur) {
+TDonneesConfigurationSmtpEssai ConfigurationSmtp(const Json& valeur, int64_t& retardTest) {
   TDonneesConfigurationSmtpEssai c;
-  Objet(valeur, "configuration_smtp", {}, [&c](const std::string& cle, const Json& v) {
+  Objet(valeur, "configuration_smtp", {}, [&c, &retardTest](const std::string& cle, const Json& v) {
     if (cle == "config") {
       c.config = ConfigSmtp(v, cle);
     } else if (cle == "envoi_possible") {
@@ -1311,9 +1311,11 @@ TDonneesConfigurationSmtpEssai ConfigurationSmtp(const Json& valeur) {
         throw Refus{u"« profils » doit être une liste d'au plus %1 profils."_qs.arg(kProfilsMaxScenarioEssai)};
       for (const Json& p : v) c.profils.push_back(ProfilMessagerie(p));
     } else if (cle == "test") {
-      Objet(v, cle, {}, [&c](const std::string& membre, const Json& t) {
+      Objet(v, cle, {}, [&c, &retardTest](const std::string& membre, const Json& t) {
         if (membre == "erreur") {
           c.erreurTest = QString::fromStdString(Texte(t, membre));
+        } else if (membre == "retard_ms") {
+          retardTest = Entier(t, membre, kRetardMaxServeurEssai);
         } else if (membre == "trace") {
           c.traceTest = TexteLibre(t, membre);
         } else {
@@ -1389,7 +1391,7 @@ bool LireServeurAdministre(const std::string& cle, const Json& valeur, TScenario
   } else if (cle == "hebergement") {
     s.hebergement = Hebergement(valeur);
   } else if (cle == "configuration_smtp") {
-    s.configurationSmtp = ConfigurationSmtp(valeur);
+    s.configurationSmtp = ConfigurationSmtp(valeur, s.retardTestSmtpMillisecondes);
   } else if (cle == "integration_delegation") {
     s.integrationDelegation = IntegrationDelegation(valeur);
   } else if (cle == "parametres_tache_auto") {

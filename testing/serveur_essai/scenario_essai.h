@@ -288,8 +288,9 @@
 //   "adresses_incorrectes": "AAEC",         GetAdressesIncorrectes's bytes (base 64)
 //   "archives_bee": "...", "monofichier_precedent": "...", "bee_vide": false,
 //   "profils": [{"identifiant": "1", "nom": "...", "config": {...}}],
-//   "test": {"erreur": "...", "trace": "..."},   what Tester tells its callback
-//                                           (without "erreur": a success)
+//   "test": {"erreur": "...", "trace": "...", "retard_ms": N},   what Tester tells its callback
+//                                           (without "erreur": a success); with
+//                                           "envoi_reel", its answer held N ms
 //   "envoi_reel": true,                     Tester sends the test mail for real
 //                                           with "config" instead (envoi_test_smtp_essai.h)
 //   "journal_envoi": "<ROOT>...</ROOT>",    the mail sending journal's text
@@ -766,6 +767,9 @@ struct TScenarioEssai {
   TArchivageSauvegardeScenarioEssai archivageSauvegarde;
   THebergementScenarioEssai hebergement;
   TDonneesConfigurationSmtpEssai configurationSmtp;
+  // "configuration_smtp": {"test": {"retard_ms": N}}: the answer of a real
+  // test mail's Tester held N ms, while the server serves the rest.
+  int64_t retardTestSmtpMillisecondes = 0;
   TIntegrationDelegationScenarioEssai integrationDelegation;
   TParametresTacheAutoScenarioEssai parametresTacheAuto;
   TGestionDelegationsScenarioEssai gestionDelegations;

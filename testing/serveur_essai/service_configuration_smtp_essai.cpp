@@ -25,6 +25,7 @@ TServiceConfigurationSmtpServeurEssai::TServiceConfigurationSmtpServeurEssai(TLi
   static_cast<TDonneesConfigurationSmtpEssai&>(*FEtat) = scenario.configurationSmtp;
   FEtat->surAppel = [appels = FAppels](const QJsonObject& appel) { appels->Noter(appel); };
   FIdentite = IdentiteServeurEssai(scenario.identite);
+  FRetardTest = scenario.retardTestSmtpMillisecondes;
   FEtat->envoiReelTest = [this](const QString& adresse, ICallbackEMail* callback) { EnvoyerTest(adresse, callback); };
 }
 
@@ -33,6 +34,7 @@ TServiceConfigurationSmtpServeurEssai::~TServiceConfigurationSmtpServeurEssai() 
 void TServiceConfigurationSmtpServeurEssai::EnvoyerTest(const QString& adresseExpediteur, ICallbackEMail* callback) {
   // The sends whose end has been told are done with.
   std::erase_if(FEnvois, [](const std::unique_ptr<TEnvoiTestSmtpEssai>& e) { return e->Fini(); });
+  if (FRetardTest > 0 && Serveur()) Serveur()->RetarderReponseEnCours(FRetardTest);
   const IPtr<ICallbackEMail> rappel(callback);
   // The caller's session, under which its console is called back, as during
   // its call: a call to a logged-in console carries the login's token.

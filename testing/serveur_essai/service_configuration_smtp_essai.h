@@ -96,6 +96,8 @@ class TServiceConfigurationSmtpServeurEssai : public TServiceAttacheServeurEssai
   std::shared_ptr<TFichierAppelsEssai> FAppels;
   IPtr<IInformationApplication> FIdentite;
   std::vector<std::unique_ptr<TEnvoiTestSmtpEssai>> FEnvois;
+  // How long the answer of a real test mail's Tester is held (ms).
+  int64_t FRetardTest = 0;
 };
 
 // The double behind the service published in the list; nullptr without one.

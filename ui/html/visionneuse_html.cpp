@@ -681,6 +681,13 @@ void TOvHTMLViewer::SetMaxSize(int32_t largeur, int32_t hauteur) {
 
 QSize TOvHTMLViewer::sizeHint() const { return FTailleAuDocument ? FTailleAjustee : QAbstractScrollArea::sizeHint(); }
 
+int TOvHTMLViewer::heightForWidth(int largeur) const {
+  if (!FDocument->DocumentReady()) return -1;
+  // A measure at another width than the zone's places the nodes again before the next paint.
+  auto* viewer = const_cast<TOvHTMLViewer*>(this);
+  return viewer->Mesurer(std::max(largeur - LargeurBarre(), 1)).height() + 2 * frameWidth();
+}
+
 QString TOvHTMLViewer::Texte() const {
   QString texte;
   const auto finLigne = [&texte] {

@@ -282,6 +282,11 @@ class TOvHTMLViewer : public QAbstractScrollArea, public TDelegationSkinnable {
   void SetMaxSize(int32_t largeur, int32_t hauteur);
   QSize MaxSize() const { return FMaxSize; }
   QSize sizeHint() const override;
+  // The height the document needs at that width of the viewer (the
+  // scroll bar's width kept aside, as it is laid out), its frame included;
+  // -1 before a document is ready. Layouts do not ask it (no height for
+  // width in the size policy).
+  int heightForWidth(int largeur) const override;
 
   // The document shown (owned), and its text: the texts of its text nodes,
   // a line break for each br and between blocks.

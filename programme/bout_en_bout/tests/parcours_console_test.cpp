@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <iostream>
 #include <memory>
 #include <utility>
 
@@ -133,8 +135,9 @@ class ParcoursConsole : public testing::Test {
   }
 
   // The test server of the console's silent login, with that state of its
-  // e-mail sending (the scenario's "configuration_smtp").
-  void DemarrerServeur(const QJsonObject& configurationSmtp) {
+  // e-mail sending (the scenario's "configuration_smtp") and the members of
+  // "autres" (its services and their states).
+  void DemarrerServeur(const QJsonObject& configurationSmtp, const QJsonObject& autres = {}) {
     QFile fichier(QString::fromUtf8(OV_SCENARIOS_CONSOLE) + u"/console_login_silencieux.json"_qs);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     QJsonObject scenario = QJsonDocument::fromJson(fichier.readAll()).object();
@@ -143,6 +146,7 @@ class ParcoursConsole : public testing::Test {
     scenario.insert(u"authentification"_qs, authentification);
     scenario.insert(u"services"_qs, QJsonArray{u"authentification"_qs, u"configuration_smtp"_qs});
     scenario.insert(u"configuration_smtp"_qs, configurationSmtp);
+    for (auto it = autres.begin(); it != autres.end(); ++it) scenario.insert(it.key(), it.value());
     serveur = std::make_unique<test::TServeurEssaiPourTest>(test::TypeLancementServeurEssai::Programme, attente.get(),
                                                             QString::fromUtf8(OV_SERVEUR_ESSAI));
     if (geteuid() == 0) serveur->SousCompteJetable();
@@ -155,13 +159,14 @@ class ParcoursConsole : public testing::Test {
 
   // Runs the console with the driver playing those steps, until the driver
   // ends it (bounded): what it left.
-  TParcours Parcourir(const QJsonArray& etapes, const QList<std::pair<QString, QString>>& variables = {}) {
+  TParcours Parcourir(const QJsonArray& etapes, const QList<std::pair<QString, QString>>& variables = {},
+                      int delaiMs = kDelaiParcoursMs, const QJsonArray& uniques = {}) {
     const QString scenario = dossier + u"/scenario.json"_qs;
     const QString journal = dossier + u"/journal.jsonl"_qs;
     QFile::remove(journal);
     QFile f(scenario);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      f.write(QJsonDocument(QJsonObject{{u"etapes"_qs, etapes}}).toJson());
+      f.write(QJsonDocument(QJsonObject{{u"etapes"_qs, etapes}, {u"uniques"_qs, uniques}}).toJson());
     f.close();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -174,7 +179,7 @@ class ParcoursConsole : public testing::Test {
     test::LancerCommeCompteOrdinaire(p, console.Chemin(), {});
     p.start();
     TParcours r;
-    r.Fini = p.waitForFinished(kDelaiParcoursMs);
+    r.Fini = p.waitForFinished(delaiMs);
     if (!r.Fini) {
       p.terminate();
       if (!p.waitForFinished(10'000)) p.kill();
@@ -249,6 +254,37 @@ void TesterEnvoi(QJsonArray& etapes, const QString& adresse) {
   etapes.append(Etape(u"apparue"_qs, tester, {{u"classe"_qs, kClasseAttente}}));
   etapes.append(Etape(u"absent"_qs, QString(), {{u"classe"_qs, kClasseAttente}, {u"delai_ms"_qs, 20'000}}));
 }
+
+// A silent SMTP peer and a loopback HTTPS OAuth origin whose authority only
+// the console's user (its data root) trusts.
+struct TPairsOAuth {
+  TPairsOAuth(const QString& dossier, const QString& donnees)
+      : muet(dossier + u"/muet"_qs, QString(), QString(), {u"--muet"_qs}), origine(dossier + u"/oauth"_qs) {
+    origine.FaireConfianceUtilisateur(donnees);
+    DonnerAuCompteJetable(donnees);
+  }
+  // The SMTP settings of a server whose peer is the silent one and whose
+  // OAuth device request goes to the origin, with those members ("genre"
+  // OAuth, or a password).
+  QJsonObject Config(const QJsonObject& autres) const {
+    QJsonObject config{{u"serveur"_qs, u"127.0.0.1"_qs},
+                       {u"port"_qs, muet.Port()},
+                       {u"authentification"_qs, true},
+                       {u"identifiant"_qs, u"vs@lycee.fr"_qs},
+                       {u"scenario"_qs, u"DeviceGrant"_qs},
+                       {u"id_client"_qs, u"client-essai"_qs},
+                       {u"point_peripherique"_qs, origine.Url(u"/essai/oauth2/devicecode"_qs)},
+                       {u"point_jeton"_qs, origine.Url(u"/essai/oauth2/token"_qs)},
+                       {u"etendue"_qs, u"https://outlook.office.com/SMTP.Send offline_access"_qs},
+                       {u"delai"_qs, 10'000},
+                       {u"confirmes"_qs, true}};
+    for (auto it = autres.begin(); it != autres.end(); ++it) config.insert(it.key(), it.value());
+    return config;
+  }
+
+  const test::TServeurAiosmtpdEssai muet;
+  test::TOrigineOAuthEssai origine;
+};
 
 // The server's SMTP port and encryption changed in its SMTP settings form.
 void ChangerServeurSmtp(QJsonArray& etapes, uint16_t port, bool implicite) {
@@ -366,25 +402,11 @@ TEST_F(ParcoursConsole, LeCourrierDEssaiDuServeurArriveOuSonRefusEstMontre) {
 // loopback HTTPS origin whose authority only the console's user trusts:
 // the request goes, and the window of its QR code is shown.
 TEST_F(ParcoursConsole, LeServeurSmtpSInterrogeEtLesJetonsOAuthSeDemandent) {
-  const test::TServeurAiosmtpdEssai muet(dossier + u"/muet"_qs, QString(), QString(), {u"--muet"_qs});
-  ASSERT_NE(muet.Port(), 0);
-  test::TOrigineOAuthEssai origine(dossier + u"/oauth"_qs);
-  ASSERT_NE(origine.Port(), 0) << origine.Erreurs().toStdString();
-  origine.FaireConfianceUtilisateur(racines.SousDossier(u"donnees"_qs));
-  DonnerAuCompteJetable(racines.SousDossier(u"donnees"_qs));
+  TPairsOAuth pairs(dossier, racines.SousDossier(u"donnees"_qs));
+  ASSERT_NE(pairs.muet.Port(), 0);
+  ASSERT_NE(pairs.origine.Port(), 0) << pairs.origine.Erreurs().toStdString();
   DemarrerServeur(QJsonObject{
-      {u"config"_qs, QJsonObject{{u"serveur"_qs, u"127.0.0.1"_qs},
-                                 {u"port"_qs, muet.Port()},
-                                 {u"authentification"_qs, true},
-                                 {u"genre"_qs, u"OAuth"_qs},
-                                 {u"identifiant"_qs, u"vs@lycee.fr"_qs},
-                                 {u"scenario"_qs, u"DeviceGrant"_qs},
-                                 {u"id_client"_qs, u"client-essai"_qs},
-                                 {u"point_peripherique"_qs, origine.Url(u"/essai/oauth2/devicecode"_qs)},
-                                 {u"point_jeton"_qs, origine.Url(u"/essai/oauth2/token"_qs)},
-                                 {u"etendue"_qs, u"https://outlook.office.com/SMTP.Send offline_access"_qs},
-                                 {u"delai"_qs, 10'000},
-                                 {u"confirmes"_qs, true}}},
+      {u"config"_qs, pairs.Config({{u"genre"_qs, u"OAuth"_qs}})},
       {u"envoi_possible"_qs, true},
       {u"infos"_qs, QJsonObject{{u"nom_expediteur"_qs, u"Lycée Velmo"_qs}, {u"adresse_smtp"_qs, u"vs@lycee.fr"_qs}}}});
   QJsonArray etapes = VersPageEmails();
@@ -420,7 +442,7 @@ TEST_F(ParcoursConsole, LeServeurSmtpSInterrogeEtLesJetonsOAuthSeDemandent) {
   EXPECT_LT(r.Instant(cachee) - r.Instant(r.LigneEtape(echap)), 2'000) << qPrintable(r.Texte());
 
   // The device request reached the origin, and its answer the QR window.
-  const QList<QJsonObject> requetes = origine.Lignes();
+  const QList<QJsonObject> requetes = pairs.origine.Lignes();
   ASSERT_FALSE(requetes.isEmpty()) << qPrintable(r.Texte());
   EXPECT_EQ(requetes[0][u"chemin"_qs].toString(), u"/essai/oauth2/devicecode"_qs);
   EXPECT_EQ(requetes[0][u"champs"_qs].toObject()[u"client_id"_qs].toString(), u"client-essai"_qs);
@@ -429,6 +451,188 @@ TEST_F(ParcoursConsole, LeServeurSmtpSInterrogeEtLesJetonsOAuthSeDemandent) {
   EXPECT_GE(r.Ligne(u"peinte"_qs, kClasseFicheQr, qr), 0) << qPrintable(r.Texte());
   const QString lu = QString::fromUtf8(QJsonDocument(r.Evenements(u"lecture"_qs).value(0)).toJson());
   EXPECT_TRUE(lu.contains(u"https://127.0.0.1/verification"_qs)) << qPrintable(lu);
+}
+
+// The sweep's exclusions: what changes the machine or leaves it, by caption
+// (a link by its start), each with why.
+struct TExclusion {
+  QString Libelle;
+  QString Raison;
+};
+const QList<TExclusion> kExclusions = {
+    {u"Arrêter l'application"_qs, u"arrête le programme du serveur"_qs},
+    {u"Mettre en service"_qs, u"met la base du serveur en service"_qs},
+    {u"Arrêter la mise en service"_qs, u"arrête le service de la base du serveur"_qs},
+    {u"Fermer la base"_qs, u"décharge la base du serveur"_qs},
+    {u"Ouvrir la base exemple"_qs, u"remplace la base du serveur"_qs},
+    {u"Installer le service système du serveur"_qs, u"installe un service système par pkexec"_qs},
+    {u"Démarrer le service système du serveur"_qs, u"démarre un service système par pkexec"_qs},
+    {u"Arrêter le service système du serveur"_qs, u"arrête un service système par pkexec"_qs},
+    {u"Supprimer"_qs, u"retire le serveur et son service système du poste"_qs},
+    {u"Administration des paramètres système"_qs, u"administre le système par pkexec"_qs},
+    {u"Ajouter un serveur"_qs, u"installe le service système d'un nouveau serveur"_qs},
+    {u"Copier ces paramètres vers ceux par défaut du système"_qs, u"écrit les réglages du système par pkexec"_qs},
+    {u"Tester la configuration"_qs, u"joint des adresses d'Internet"_qs},
+    {u"Envoyer"_qs, u"envoie un courrier à l'assistance, sur Internet"_qs},
+    {u"Quitter"_qs, u"ferme la console, que ferme sa case de fermeture à la fin"_qs},
+    {u"Verrouiller l'accès à l'application."_qs, u"déconnecte la console, que la suite du balayage veut connectée"_qs},
+    {u"http://"_qs, u"une adresse d'Internet"_qs},
+    {u"https://"_qs, u"une adresse d'Internet"_qs},
+    {u"mailto:"_qs, u"le client de messagerie du poste"_qs},
+};
+// The buttons that close a window opened by a try, left to Escape.
+const QStringList kFermants = {u"OK"_qs,  u"Valider"_qs,     u"Annuler"_qs,     u"Fermer"_qs,  u"Oui"_qs,
+                               u"Non"_qs, u"Interrompre"_qs, u"Enregistrer"_qs, u"Terminer"_qs};
+// The lists whose context menus are tried.
+const QStringList kContextuels = {u"TOrvaneListe"_qs, u"TOvCustomSkinListe"_qs};
+// The windows only looked at and left: Qt's file dialog, whose own
+// controls (folders created, renamed, deleted) act on this machine's files.
+const QStringList kNonExplorees = {u"QFileDialog"_qs};
+
+// One row of the sweep: the page reached through the tabs by a text it
+// shows, the steps that open the window to explore (none: the page), the
+// window explored, the steps that leave what they opened.
+struct TLigneBalayage {
+  QJsonObject Page;
+  QJsonArray Avant;
+  QJsonObject Cible;
+  QJsonArray Apres;
+};
+
+QJsonObject Explorer(QJsonObject cible) {
+  QJsonArray exclus;
+  for (const TExclusion& e : kExclusions) exclus.append(e.Libelle);
+  cible.insert(u"action"_qs, u"explorer"_qs);
+  cible.insert(u"exclus"_qs, exclus);
+  cible.insert(u"fermants"_qs, QJsonArray::fromStringList(kFermants));
+  cible.insert(u"contextuels"_qs, QJsonArray::fromStringList(kContextuels));
+  cible.insert(u"non_explorees"_qs, QJsonArray::fromStringList(kNonExplorees));
+  cible.insert(u"delai_ms"_qs, 240'000);
+  return cible;
+}
+
+// Every page tab, its windows one level down, the windows deeper that the
+// pages' users reach, the File and Configuration menus.
+QList<TLigneBalayage> TableBalayage(const QString& adresse) {
+  const QJsonObject page{{u"classe"_qs, u"TZonePageAS"_qs}};
+  const QString smtp = u"Paramètres du serveur SMTP"_qs;
+  const QString tester = u"Tester l'envoi d'e-mails"_qs;
+  // Each page by a text it shows (by its frame's class when it shows none of its own).
+  const auto onglet = [](const QString& texte) { return QJsonObject{{u"texte"_qs, texte}}; };
+  const QJsonObject emails = onglet(u"Paramètres d'envoi des e-mails"_qs);
+  return {
+      {{{u"classe"_qs, u"TFrameUtilisateursConnectesAS"_qs}}, {}, page, {}},
+      {onglet(u"Sauvegarde automatique"_qs), {}, page, {}},
+      {onglet(u"Connexion directe au serveur"_qs), {}, page, {}},
+      {onglet(u"Gestion des délégations"_qs), {}, page, {}},
+      {onglet(u"Interdire toutes les adresses"_qs), {}, page, {}},
+      {emails, {}, page, {}},
+      // The OAuth settings, behind the SMTP settings' button beside the tokens' state.
+      {emails,
+       {Etape(u"cliquer"_qs, QString(), {{u"nom"_qs, u"BTParametresSMTP"_qs}}),
+        Etape(u"cliquer"_qs, u"Une autorisation doit être obtenue au préalable en utilisant le protocole OAuth"_qs,
+              {{u"fenetre"_qs, smtp}}),
+        Etape(u"cliquer"_qs, QString(),
+              {{u"fenetre"_qs, smtp},
+               {u"classe"_qs, u"TOvFlatBoutonImage"_qs},
+               {u"apres"_qs, u"Il n'y a pas de jeton OAuth pour l'instant"_qs}}),
+        Etape(u"attendre"_qs, u"Demander des jetons OAuth"_qs)},
+       {{u"texte"_qs, u"Demander des jetons OAuth"_qs}, {u"fenetre_entiere"_qs, true}},
+       {Etape(u"sortir"_qs, u"Demander des jetons OAuth"_qs),
+        Etape(u"sortir"_qs, QString(), {{u"classe"_qs, u"TFicheConfigurationSmtp"_qs}})}},
+      // The server's test mail, its wait left as it goes on.
+      {emails,
+       {Etape(u"cliquer"_qs, tester), Etape(u"saisir"_qs, adresse, {{u"fenetre"_qs, tester}}),
+        Etape(u"touche"_qs, QString(), {{u"fenetre"_qs, tester}, {u"touche"_qs, u"Entree"_qs}})},
+       {},
+       {Etape(u"sortir"_qs, QString(), {{u"classe"_qs, kClasseAttente}, {u"delai_ms"_qs, 20'000}})}},
+      {onglet(u"Activer la mise à jour automatique"_qs), {}, page, {}},
+      {onglet(u"Rafraîchir"_qs), {}, page, {}},
+      {onglet(u"Autoriser l'administration à distance"_qs), {}, page, {}},
+      // Beside the pages: the banner's buttons, the menus.
+      {{}, {}, {{u"nom"_qs, u"PanelBoutons"_qs}}, {}},
+      {{}, {}, {{u"classe"_qs, u"QMenuBar"_qs}, {u"menus"_qs, QJsonArray{u"Fichier"_qs, u"Configuration"_qs}}}, {}},
+  };
+}
+
+// Every window of the console, swept as its user would at 100 % and at
+// 150 %, against a test server that answers every page: each page tab,
+// each button, box, list, link and context menu of the page, each window
+// they open one level down (and its own controls), the menus, the console
+// closed at the end by its close box. A crash, a sanitizer's report, a
+// window that does not answer, a window squeezed or a text cut, Escape
+// that leaves a modal window with a cancel button open, or a step that
+// cannot run fails the sweep, which names the window and the step.
+TEST_F(ParcoursConsole, ChaqueFenetreSeParcourtAuxDeuxEchelles) {
+  TPairsOAuth pairs(dossier, racines.SousDossier(u"donnees"_qs));
+  ASSERT_NE(pairs.muet.Port(), 0);
+  ASSERT_NE(pairs.origine.Port(), 0) << pairs.origine.Erreurs().toStdString();
+  QFile fichierListes(QString::fromUtf8(OV_SCENARIOS_CONSOLE) + u"/console_listes.json"_qs);
+  ASSERT_TRUE(fichierListes.open(QIODevice::ReadOnly));
+  // The lists' data and services, under the silent login.
+  QJsonObject autres = QJsonDocument::fromJson(fichierListes.readAll()).object();
+  for (const QString& membre : {u"authentification"_qs, u"declaration"_qs, u"fichier_appels"_qs}) autres.remove(membre);
+  // The base loaded, not in service: its settings can be changed.
+  autres.insert(u"publication"_qs, QJsonObject{{u"actif"_qs, false}});
+  QJsonArray services = autres.value(u"services"_qs).toArray();
+  for (const QString& service : {u"configuration_smtp"_qs, u"maj"_qs, u"gestion_delegations"_qs,
+                                 u"integration_delegation"_qs, u"parametres_tache_auto"_qs, u"options_dynamiques"_qs})
+    services.append(service);
+  autres.insert(u"services"_qs, services);
+  // A server whose test mail waits for a peer that never answers, its OAuth
+  // settings (for the user who chooses OAuth) at a loopback origin.
+  const QJsonObject smtp{{u"envoi_reel"_qs, true},
+                         // The call of the test mail answered late, as by a busy server.
+                         {u"test"_qs, QJsonObject{{u"retard_ms"_qs, 5'000}}},
+                         {u"config"_qs, pairs.Config({{u"mot_de_passe"_qs, u"s3cret"_qs}})},
+                         {u"envoi_possible"_qs, true},
+                         {u"infos"_qs, QJsonObject{{u"nom_expediteur"_qs, u"Lycée Velmo"_qs},
+                                                   {u"adresse_smtp"_qs, u"vs@lycee.fr"_qs},
+                                                   {u"domaines_autorises"_qs, u"lycee.fr"_qs}}}};
+  QJsonArray etapes = VersPageEmails();
+  // Back to the first page: the table's order from there.
+  etapes.removeLast();
+  for (const TLigneBalayage& ligne : TableBalayage(u"vs@lycee.fr"_qs)) {
+    if (!ligne.Page.isEmpty()) {
+      QJsonObject onglets = ligne.Page;
+      onglets.insert(u"delai_ms"_qs, 30'000);
+      etapes.append(Etape(u"onglets"_qs, QString(), onglets));
+    }
+    for (const QJsonValue& e : ligne.Avant) etapes.append(e);
+    if (!ligne.Cible.isEmpty()) etapes.append(Explorer(ligne.Cible));
+    for (const QJsonValue& e : ligne.Apres) etapes.append(e);
+  }
+  etapes.append(Etape(u"fermer"_qs, QString(), {{u"classe"_qs, u"TFormePrincipaleAdminServeur"_qs}}));
+  for (const QString& echelle : {u"1"_qs, u"1.5"_qs}) {
+    SCOPED_TRACE(echelle.toStdString());
+    if (serveur) ASSERT_TRUE(serveur->Arreter());
+    serveur.reset();
+    DemarrerServeur(smtp, autres);
+    QElapsedTimer duree;
+    duree.start();
+    const TParcours r = Parcourir(etapes,
+                                  {{u"QT_SCALE_FACTOR"_qs, echelle},
+                                   {u"OV_XDG_OPEN"_qs, test::ProgrammeAuxiliaire()},
+                                   {u"OV_TEST_SORTIE"_qs, dossier + u"/ouvertures.txt"_qs}},
+                                  400'000, QJsonArray{kClasseAttente});
+    std::cout << "balayage à " << echelle.toStdString() << " : " << duree.elapsed() << " ms\n";
+    ASSERT_TRUE(r.Fini) << qPrintable(r.Texte());
+    // Each fact, named by its window, the step and the try.
+    for (const QJsonObject& c : r.Evenements(u"constat"_qs) + r.Evenements(u"bloque"_qs))
+      ADD_FAILURE() << qPrintable(QString::fromUtf8(QJsonDocument(c).toJson(QJsonDocument::Compact)));
+    for (const QString& rapport :
+         {u"AddressSanitizer"_qs, u"UndefinedBehaviorSanitizer"_qs, u"LeakSanitizer"_qs, u"runtime error"_qs})
+      EXPECT_FALSE(r.Erreurs.contains(rapport)) << qPrintable(r.Erreurs.right(20'000));
+    EXPECT_TRUE(r.Reussi()) << qPrintable(r.Texte());
+    EXPECT_EQ(r.Code, 0) << qPrintable(r.Erreurs.right(20'000));
+    // The close box ended it.
+    const QList<QJsonObject> fins = r.Evenements(u"fin"_qs);
+    EXPECT_TRUE(!fins.isEmpty() && fins.first().value(u"etape"_qs).toInteger() == etapes.size());
+    // Every explored row tried something.
+    for (const QJsonObject& e : r.Evenements(u"etape"_qs))
+      if (e.value(u"action"_qs).toString() == u"explorer"_qs)
+        EXPECT_GT(e.value(u"essais"_qs).toInt(), 0) << "étape " << e.value(u"etape"_qs).toInt();
+  }
 }
 
 }  // namespace
