@@ -603,6 +603,15 @@ TEST_F(ParcoursConsole, ChaqueFenetreSeParcourtAuxDeuxEchelles) {
     for (const QJsonValue& e : ligne.Apres) etapes.append(e);
   }
   etapes.append(Etape(u"fermer"_qs, QString(), {{u"classe"_qs, u"TFormePrincipaleAdminServeur"_qs}}));
+  // A 1920 × 1080 screen, the size that both scales are chosen for: at
+  // 150 % its 720 logical pixels hold the tallest dialog (the new base's
+  // grid, 583).
+  const QString ecran = dossier + u"/ecran.json"_qs;
+  QFile fichierEcran(ecran);
+  ASSERT_TRUE(fichierEcran.open(QIODevice::WriteOnly));
+  fichierEcran.write(R"({"screens": [{"name": "Ecran", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                     R"( "logicalDpiX": 96, "logicalDpiY": 96}]})");
+  fichierEcran.close();
   for (const QString& echelle : {u"1"_qs, u"1.5"_qs}) {
     SCOPED_TRACE(echelle.toStdString());
     if (serveur) ASSERT_TRUE(serveur->Arreter());
@@ -612,6 +621,7 @@ TEST_F(ParcoursConsole, ChaqueFenetreSeParcourtAuxDeuxEchelles) {
     duree.start();
     const TParcours r = Parcourir(etapes,
                                   {{u"QT_SCALE_FACTOR"_qs, echelle},
+                                   {u"QT_QPA_PLATFORM"_qs, u"offscreen:configfile="_qs + ecran},
                                    {u"OV_XDG_OPEN"_qs, test::ProgrammeAuxiliaire()},
                                    {u"OV_TEST_SORTIE"_qs, dossier + u"/ouvertures.txt"_qs}},
                                   400'000, QJsonArray{kClasseAttente});

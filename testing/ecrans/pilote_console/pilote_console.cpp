@@ -679,11 +679,11 @@ class TPiloteConsole : public QObject {
     return QString();
   }
 
-  // Whether the step leaves that caption (without its ellipsis, and
-  // followed or not by a name) or link (by its start) out.
+  // Whether the step leaves that caption (its first line, without its
+  // ellipsis, and followed or not by a name) or link (by its start) out.
   bool Exclu(const QString& libelle, bool lien = false) const {
     static const QRegularExpression kPoints(u"\\s*(\\.\\.\\.|…)$"_qs);
-    const QString sansPoints = QString(libelle).remove(kPoints);
+    const QString sansPoints = libelle.section(u'\n', 0, 0).trimmed().remove(kPoints);
     for (const QJsonValue& v : FExploration.value(u"exclus"_qs).toArray()) {
       const QString exclu = v.toString();
       if (exclu.isEmpty()) continue;
