@@ -1,6 +1,7 @@
 #include "foundation/base/erreurs_systeme.h"
 
 #include "foundation/base/format.h"
+#include "platform/systeme/lancement_processus.h"
 
 #include <cerrno>
 #include <cstring>
@@ -164,6 +165,9 @@ constexpr TexteCode kTextesFrancais[] = {
     {ENOTRECOVERABLE, u"État non récupérable"},
     {ERFKILL, u"Opération impossible à cause du blocage radio (RF-kill)"},
     {EHWPOISON, u"La page mémoire présente une erreur matérielle"},
+    // The platform's own code: an opening that finds no application.
+    {plateforme::kErreurAucuneApplication,
+     u"Aucune application n'est associée au fichier spécifié pour cette opération"},
 };
 
 const char16_t* TexteFrancais(int32_t code) {
@@ -182,8 +186,8 @@ QString MotifErreurSysteme::Charger() const {
 }
 
 QString TexteSysteme(int32_t code) {
-  if (!CodeConnu(code)) return QString();
   if (const char16_t* francais = TexteFrancais(code)) return QString::fromUtf16(francais);
+  if (!CodeConnu(code)) return QString();
   char tampon[256] = {};
   // The text in the language of the current messages locale.
   const char* texte = ResultatStrerror(strerror_r(code, tampon, sizeof tampon), tampon);

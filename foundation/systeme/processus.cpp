@@ -112,9 +112,7 @@ bool LancerProcessus(const QString& fichierParam, const QStringList& parametres,
   const int32_t code = DerniereErreurSysteme();
   // An opener that cannot be started is what is missing, not the file.
   const QString lance = ouvreur.empty() ? fichierParam : QFile::decodeName(ouvreur.c_str());
-  const QString texte =
-      code == plateforme::kErreurAucuneApplication ? SAucuneApplicationAssociee.Charger() : TexteSysteme(code);
-  if (leverException) throw Exception(SImpossibleLancer, {lance, code, texte});
+  if (leverException) throw Exception(SImpossibleLancer, {lance, code, TexteSysteme(code)});
   return false;
 }
 

@@ -29,10 +29,6 @@
 namespace orvane {
 
 OV_TEXTE_RESSOURCE(SImpossibleLancer, "Impossible de lancer %0:s (%1:d - %2:s).");
-// The system's text for an opening that finds no application
-// (plateforme::kErreurAucuneApplication).
-OV_TEXTE_RESSOURCE(SAucuneApplicationAssociee,
-                   "Aucune application n'est associée au fichier spécifié pour cette opération");
 
 // The exit code of a program ended by its time limit.
 inline constexpr uint32_t kCodeSortieDelaiDepasse = 1460;
@@ -92,8 +88,7 @@ class TConditionAttenteFinProcessus : public TObjetInterfacable, public IConditi
 // process handle (a document's opener gives none). On failure, with
 // leverException, raises Exception "Impossible de lancer %0:s (%1:d - %2:s)."
 // (the file, or the opener when it is the opener that cannot be started;
-// the error code, the system's text, SAucuneApplicationAssociee when the
-// opener finds no application for the file); without, returns false.
+// the error code, the system's text); without, returns false.
 bool LancerProcessus(const QString& fichierParam, const QStringList& parametres, const QString& dossierParam,
                      const QString& verbe, bool avecParametres, TypeAffichage affichage, bool leverException,
                      QObject* fenetreParent = nullptr, IHandle* handleProcessus = nullptr);
