@@ -233,7 +233,7 @@ void TOvFlatBoutonImage::SetResourceName(const QString& nom) {
     return;
   }
   FNomRessource = nom;
-  setAccessibleName(nom);
+  if (!AvecLegende()) setAccessibleName(nom);
   FImageComplete = std::make_unique<TOvPngImage>();
   if (!FImageComplete->LoadFromResourceNameNoDPI(nom)) {
     TGestionPngImage::GenericPngLoadFromRessError(FImageComplete.get(), 20);
@@ -525,6 +525,8 @@ void TOvFlatBoutonImage::SetOnImageClick(std::function<void()> surClic) {
 
 void TOvFlatBoutonImage::SetCaption(const QString& legende) {
   FCaption = legende;
+  // The caption drawn names the button, as a push button's text does.
+  setAccessibleName(AvecLegende() ? legende : FNomRessource);
   AjusterTaille();
   update();
 }

@@ -36,6 +36,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <utility>
@@ -91,6 +92,15 @@ struct TParcours {
   bool Reussi() const {
     const QList<QJsonObject> fin = Evenements(u"fin"_qs);
     return !fin.isEmpty() && fin.first().value(u"reussi"_qs).toBool();
+  }
+  // The lines of the journal around that one, for a failure's message.
+  QString Autour(const QJsonObject& ligne, qsizetype avant, qsizetype apres) const {
+    const qsizetype centre = Journal.indexOf(ligne);
+    QString t;
+    for (qsizetype i = std::max<qsizetype>(0, centre - avant); i < std::min(Journal.size(), centre + apres + 1); ++i)
+      t += (i == centre ? u"> "_qs : u"  "_qs) +
+           QString::fromUtf8(QJsonDocument(Journal[i]).toJson(QJsonDocument::Compact)) + u'\n';
+    return t;
   }
   // The whole journal, for a failure's message.
   QString Texte() const {
@@ -474,6 +484,8 @@ const QList<TExclusion> kExclusions = {
     {u"Copier ces paramètres vers ceux par défaut du système"_qs, u"écrit les réglages du système par pkexec"_qs},
     {u"Tester la configuration"_qs, u"joint des adresses d'Internet"_qs},
     {u"Envoyer"_qs, u"envoie un courrier à l'assistance, sur Internet"_qs},
+    {u"Forum de discussion"_qs, u"demande l'accès au forum au site de l'assistance, sur Internet"_qs},
+    {u"Etre contacté par téléphone"_qs, u"envoie une demande de rappel au site de l'assistance, sur Internet"_qs},
     {u"Quitter"_qs, u"ferme la console, que ferme sa case de fermeture à la fin"_qs},
     {u"Verrouiller l'accès à l'application."_qs, u"déconnecte la console, que la suite du balayage veut connectée"_qs},
     {u"http://"_qs, u"une adresse d'Internet"_qs},
@@ -555,15 +567,20 @@ QList<TLigneBalayage> TableBalayage(const QString& adresse) {
   };
 }
 
+// The scale of a sweep, and the name of its test.
+class BalayageConsole : public ParcoursConsole, public testing::WithParamInterface<const char*> {};
+
 // Every window of the console, swept as its user would at 100 % and at
-// 150 %, against a test server that answers every page: each page tab,
-// each button, box, list, link and context menu of the page, each window
-// they open one level down (and its own controls), the menus, the console
-// closed at the end by its close box. A crash, a sanitizer's report, a
-// window that does not answer, a window squeezed or a text cut, Escape
-// that leaves a modal window with a cancel button open, or a step that
-// cannot run fails the sweep, which names the window and the step.
-TEST_F(ParcoursConsole, ChaqueFenetreSeParcourtAuxDeuxEchelles) {
+// 150 % (a test each), against a test server that answers every page:
+// each page tab, each button, box, list, link and context menu of the
+// page, each window they open one level down (and its own controls), the
+// menus, the console closed at the end by its close box. A crash, a
+// sanitizer's report, a window that does not answer, a window squeezed or
+// a text cut, Escape that leaves a modal window with a cancel button open,
+// a window that takes no input for 10 s, or a step that cannot run fails
+// the sweep, which names the window and the step.
+TEST_P(BalayageConsole, ChaqueFenetreSeParcourt) {
+  const QString echelle = QString::fromLatin1(GetParam());
   TPairsOAuth pairs(dossier, racines.SousDossier(u"donnees"_qs));
   ASSERT_NE(pairs.muet.Port(), 0);
   ASSERT_NE(pairs.origine.Port(), 0) << pairs.origine.Erreurs().toStdString();
@@ -612,38 +629,48 @@ TEST_F(ParcoursConsole, ChaqueFenetreSeParcourtAuxDeuxEchelles) {
   fichierEcran.write(R"({"screens": [{"name": "Ecran", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
                      R"( "logicalDpiX": 96, "logicalDpiY": 96}]})");
   fichierEcran.close();
-  for (const QString& echelle : {u"1"_qs, u"1.5"_qs}) {
-    SCOPED_TRACE(echelle.toStdString());
-    if (serveur) ASSERT_TRUE(serveur->Arreter());
-    serveur.reset();
-    DemarrerServeur(smtp, autres);
-    QElapsedTimer duree;
-    duree.start();
-    const TParcours r = Parcourir(etapes,
-                                  {{u"QT_SCALE_FACTOR"_qs, echelle},
-                                   {u"QT_QPA_PLATFORM"_qs, u"offscreen:configfile="_qs + ecran},
-                                   {u"OV_XDG_OPEN"_qs, test::ProgrammeAuxiliaire()},
-                                   {u"OV_TEST_SORTIE"_qs, dossier + u"/ouvertures.txt"_qs}},
-                                  400'000, QJsonArray{kClasseAttente});
-    std::cout << "balayage à " << echelle.toStdString() << " : " << duree.elapsed() << " ms\n";
-    ASSERT_TRUE(r.Fini) << qPrintable(r.Texte());
-    // Each fact, named by its window, the step and the try.
-    for (const QJsonObject& c : r.Evenements(u"constat"_qs) + r.Evenements(u"bloque"_qs))
-      ADD_FAILURE() << qPrintable(QString::fromUtf8(QJsonDocument(c).toJson(QJsonDocument::Compact)));
-    for (const QString& rapport :
-         {u"AddressSanitizer"_qs, u"UndefinedBehaviorSanitizer"_qs, u"LeakSanitizer"_qs, u"runtime error"_qs})
-      EXPECT_FALSE(r.Erreurs.contains(rapport)) << qPrintable(r.Erreurs.right(20'000));
-    EXPECT_TRUE(r.Reussi()) << qPrintable(r.Texte());
-    EXPECT_EQ(r.Code, 0) << qPrintable(r.Erreurs.right(20'000));
-    // The close box ended it.
-    const QList<QJsonObject> fins = r.Evenements(u"fin"_qs);
-    EXPECT_TRUE(!fins.isEmpty() && fins.first().value(u"etape"_qs).toInteger() == etapes.size());
-    // Every explored row tried something.
-    for (const QJsonObject& e : r.Evenements(u"etape"_qs))
-      if (e.value(u"action"_qs).toString() == u"explorer"_qs)
-        EXPECT_GT(e.value(u"essais"_qs).toInt(), 0) << "étape " << e.value(u"etape"_qs).toInt();
+  DemarrerServeur(smtp, autres);
+  QElapsedTimer duree;
+  duree.start();
+  const TParcours r = Parcourir(etapes,
+                                {{u"QT_SCALE_FACTOR"_qs, echelle},
+                                 {u"QT_QPA_PLATFORM"_qs, u"offscreen:configfile="_qs + ecran},
+                                 {u"OV_XDG_OPEN"_qs, test::ProgrammeAuxiliaire()},
+                                 {u"OV_TEST_SORTIE"_qs, dossier + u"/ouvertures.txt"_qs}},
+                                400'000, QJsonArray{kClasseAttente});
+  std::cout << "balayage à " << echelle.toStdString() << " : " << duree.elapsed() << " ms\n";
+  ASSERT_TRUE(r.Fini) << qPrintable(r.Texte());
+  // Each fact, named by its window, the step and the try.
+  for (const QJsonObject& c : r.Evenements(u"constat"_qs) + r.Evenements(u"bloque"_qs))
+    ADD_FAILURE() << qPrintable(QString::fromUtf8(QJsonDocument(c).toJson(QJsonDocument::Compact))) << '\n'
+                  << qPrintable(r.Autour(c, 30, 30));
+  for (const QString& rapport :
+       {u"AddressSanitizer"_qs, u"UndefinedBehaviorSanitizer"_qs, u"LeakSanitizer"_qs, u"runtime error"_qs})
+    EXPECT_FALSE(r.Erreurs.contains(rapport)) << qPrintable(r.Erreurs.right(20'000));
+  EXPECT_TRUE(r.Reussi()) << qPrintable(r.Texte());
+  EXPECT_EQ(r.Code, 0) << qPrintable(r.Erreurs.right(20'000));
+  // The close box ended it.
+  const QList<QJsonObject> fins = r.Evenements(u"fin"_qs);
+  EXPECT_TRUE(!fins.isEmpty() && fins.first().value(u"etape"_qs).toInteger() == etapes.size());
+  // Nothing left out was tried; a button is named by the caption it draws
+  // (the support window's, whose neighbours reach the Internet).
+  bool courrierAssistance = false;
+  for (const QJsonObject& e : r.Evenements(u"essai"_qs)) {
+    const QString libelle = e.value(u"libelle"_qs).toString().section(u'\n', 0, 0);
+    for (const TExclusion& x : kExclusions) EXPECT_NE(libelle, x.Libelle) << qPrintable(x.Raison);
+    courrierAssistance = courrierAssistance || libelle == u"Contacter l'assistance par Email"_qs;
   }
+  EXPECT_TRUE(courrierAssistance);
+  // Every explored row tried something.
+  for (const QJsonObject& e : r.Evenements(u"etape"_qs))
+    if (e.value(u"action"_qs).toString() == u"explorer"_qs)
+      EXPECT_GT(e.value(u"essais"_qs).toInt(), 0) << "étape " << e.value(u"etape"_qs).toInt();
 }
+
+INSTANTIATE_TEST_SUITE_P(Echelles, BalayageConsole, testing::Values("1", "1.5"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param) == "1" ? std::string("A100") : std::string("A150");
+                         });
 
 }  // namespace
 }  // namespace orvane

@@ -57,7 +57,10 @@
 // height than it has at its width), "double" (two windows of the same
 // class and title at once), "echap_sans_effet" (a window with a cancel
 // button that Escape left open), "reste" (a window that neither
-// closed); each fact once. A watchdog thread that sees the main thread's
+// closed), "saisie_refusee" (a window that Escape, or its cancel button's
+// click, sent again while it reached nothing, did not reach in 10 s: the
+// program keeps input from its windows while it waits for a server);
+// each fact once. A watchdog thread that sees the main thread's
 // tick stop for 5 s writes {"evenement":"bloque"} with the active window
 // and the step, and ends the process with code 3. After the last step, or
 // a step that ran out of time, it writes {"evenement":"fin"} and closes
@@ -127,12 +130,16 @@ constexpr int kRepitOngletMs = 150;
 constexpr char kClasseBarreOnglets[] = "TOvControleCollectionAffichageAS";
 // The explorer: how long the program stays still (no wait cursor, no
 // window shown or hidden) before a try's outcome is looked at, at most how
-// long it is waited for, how long a window has to go after Escape and
-// after its cancel button, and a list or menu to open.
+// long it is waited for, how long a window has to go once Escape or its
+// cancel button's click reached it (then at most, while the program is
+// busy), how often one that reached nothing is sent again, and a list or
+// menu to open.
 constexpr int kCalmeMs = 150;
 constexpr int kCalmeFinalMs = 1'000;
 constexpr int kDelaiCalmeMs = 20'000;
 constexpr int kDelaiSortieMs = 2'000;
+constexpr int kDelaiSortieMaxMs = 10'000;
+constexpr int kRenvoiMs = 250;
 constexpr int kDelaiMenuMs = 3'000;
 constexpr int kDelaiSansMenuMs = 1'000;
 // The tries of one window at most (its controls appear as its tries show them).
@@ -385,6 +392,18 @@ class TPiloteConsole : public QObject {
     if (!objet->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(objet);
     switch (evenement->type()) {
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+        // Where the Escape of a window left went, for a fact about it.
+        if (static_cast<QKeyEvent*>(evenement)->key() != Qt::Key_Escape) break;
+        if (FEchapSuivi.size() < 16)
+          FEchapSuivi.append(QString::number(evenement->type()) + u' ' + Classe(w) + u' ' + w->objectName());
+        if (evenement->type() == QEvent::KeyPress && FPhase == TPhase::Sortir) NoterSaisie(w);
+        break;
+      case QEvent::MouseButtonPress:
+        if (FPhase == TPhase::SortirAnnuler) NoterSaisie(w);
+        break;
       case QEvent::Show:
         if (w->isWindow()) {
           FDernierMouvement = FHorloge.elapsed();
@@ -714,6 +733,7 @@ class TPiloteConsole : public QObject {
         if (qobject_cast<QTabBar*>(w->parentWidget()) || classe.endsWith(u"TOvBoutonTitre"_qs)) continue;
         QString libelle = SansMnemonique(b->text());
         if (libelle.isEmpty()) libelle = b->toolTip();
+        if (libelle.isEmpty()) libelle = b->accessibleName();
         if (libelle.isEmpty()) libelle = b->objectName();
         if (Exclu(libelle) || fermants.contains(QJsonValue(libelle))) continue;
         ajouter({b->isCheckable() ? TGenreEssai::Case : TGenreEssai::Bouton, w, {}, {}, -1, libelle});
@@ -855,11 +875,15 @@ class TPiloteConsole : public QObject {
     FASortir = fenetre;
     FASortirAdresse = fenetre;
     const int tentatives = ++FSorties[fenetre];
+    QWidget* cible = fenetre->focusWidget() && fenetre->focusWidget()->isVisible() ? fenetre->focusWidget() : fenetre;
+    const QWidget* active = QApplication::activeWindow();
     Ecrire({{u"evenement"_qs, u"sortie"_qs},
             {u"etape"_qs, static_cast<int>(FIndice)},
             {u"titre"_qs, fenetre->windowTitle()},
             {u"classe"_qs, Classe(fenetre)},
-            {u"essai"_qs, FEssaiEnCours}});
+            {u"essai"_qs, FEssaiEnCours},
+            {u"cible"_qs, Classe(cible) + u' ' + cible->objectName()},
+            {u"active"_qs, active ? Classe(active) : QString()}});
     if (tentatives > 2) {
       // Back again after Escape and its cancel button: closed by force, and
       // left alone if it stays.
@@ -868,9 +892,31 @@ class TPiloteConsole : public QObject {
       FConnues.insert(fenetre, fenetre);
       return Commencer(TPhase::Calme);
     }
-    QWidget* cible = fenetre->focusWidget() && fenetre->focusWidget()->isVisible() ? fenetre->focusWidget() : fenetre;
-    Frapper(cible, Qt::Key_Escape, u"\x1b"_qs);
     Commencer(TPhase::Sortir);
+    FDebutSortie = FDebutAction;
+    FEchapSuivi.clear();
+    FSaisieRecue = false;
+    FRenvois = 0;
+    Frapper(cible, Qt::Key_Escape, u"\x1b"_qs);
+  }
+
+  // Escape or the cancel button's click reached the window being left (past
+  // the program's own filters: it takes no input while it waits for a server).
+  void NoterSaisie(const QWidget* w) {
+    if (FSaisieRecue || !FASortir || (w != FASortir && !FASortir->isAncestorOf(w))) return;
+    FSaisieRecue = true;
+    FInstantSaisie = FHorloge.elapsed();
+  }
+
+  // The window being left by its cancel button, else by the window system's close.
+  void Annuler(QWidget* fenetre) {
+    if (QAbstractButton* annuler = BoutonAnnulation(fenetre)) {
+      Cliquer(annuler, annuler->rect().center());
+    } else {
+      FSaisieRecue = true;
+      FInstantSaisie = FHorloge.elapsed();
+      QCoreApplication::postEvent(fenetre->windowHandle(), new QCloseEvent);
+    }
   }
 
   // Whether the window was shown before the exploration or is explored (not since destroyed).
@@ -950,20 +996,46 @@ class TPiloteConsole : public QObject {
           Commencer(TPhase::Calme);
           return false;
         }
-        if (FHorloge.elapsed() - FDebutAction < kDelaiSortieMs) return false;
-        if (FPhase == TPhase::Sortir) {
-          QAbstractButton* annuler = BoutonAnnulation(fenetre);
-          if (annuler)
-            Constater({{u"genre"_qs, u"echap_sans_effet"_qs}, {u"annulation"_qs, SansMnemonique(annuler->text())}},
-                      fenetre);
-          if (annuler)
-            Cliquer(annuler, annuler->rect().center());
-          else
-            QCoreApplication::postEvent(fenetre->windowHandle(), new QCloseEvent);
-          Commencer(TPhase::SortirAnnuler);
+        const qint64 maintenant = FHorloge.elapsed();
+        if (!FSaisieRecue && maintenant - FDebutSortie < kDelaiSortieMaxMs) {
+          // Taken by nothing (the program was waiting for a server): sent again.
+          if (maintenant - FDebutAction < kRenvoiMs) return false;
+          FDebutAction = maintenant;
+          ++FRenvois;
+          if (FPhase == TPhase::Sortir) {
+            QWidget* cible =
+                fenetre->focusWidget() && fenetre->focusWidget()->isVisible() ? fenetre->focusWidget() : fenetre;
+            Frapper(cible, Qt::Key_Escape, u"\x1b"_qs);
+          } else {
+            Annuler(fenetre);
+          }
           return false;
         }
-        Constater({{u"genre"_qs, u"reste"_qs}}, fenetre);
+        // Judged once the program is still: a loaded machine delays, it does not fail.
+        if (FSaisieRecue) {
+          const qint64 depuis = maintenant - FInstantSaisie;
+          if (depuis < kDelaiSortieMs || (depuis < kDelaiSortieMaxMs && !Calme())) return false;
+        } else {
+          Constater({{u"genre"_qs, u"saisie_refusee"_qs},
+                     {u"saisie"_qs, FPhase == TPhase::Sortir ? u"Echap"_qs : u"annulation"_qs},
+                     {u"envois"_qs, FRenvois + 1}},
+                    fenetre);
+        }
+        if (FPhase == TPhase::Sortir) {
+          QAbstractButton* annuler = BoutonAnnulation(fenetre);
+          if (annuler && FSaisieRecue)
+            Constater({{u"genre"_qs, u"echap_sans_effet"_qs},
+                       {u"annulation"_qs, SansMnemonique(annuler->text())},
+                       {u"echap"_qs, QJsonArray::fromStringList(FEchapSuivi)}},
+                      fenetre);
+          Commencer(TPhase::SortirAnnuler);
+          FDebutSortie = FDebutAction;
+          FSaisieRecue = false;
+          FRenvois = 0;
+          Annuler(fenetre);
+          return false;
+        }
+        if (FSaisieRecue) Constater({{u"genre"_qs, u"reste"_qs}}, fenetre);
         Forcer(fenetre);
         Commencer(TPhase::Calme);
         return false;
@@ -1247,6 +1319,13 @@ class TPiloteConsole : public QObject {
   QHash<QWidget*, QPointer<QWidget>> FConnues;
   QHash<QWidget*, int> FSorties;
   QPointer<QWidget> FASortir;
+  // The widgets that the last Escape sent reached (event type, class, name).
+  QStringList FEchapSuivi;
+  // When the window began to be left, and whether Escape or the click reached it.
+  qint64 FDebutSortie = 0;
+  qint64 FInstantSaisie = 0;
+  int FRenvois = 0;
+  bool FSaisieRecue = false;
   QWidget* FASortirAdresse = nullptr;
   TPhase FPhase = TPhase::Choisir;
   TEssai FEssai;
