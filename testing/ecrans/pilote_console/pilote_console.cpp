@@ -906,6 +906,8 @@ class TPiloteConsole : public QObject {
     if (FSaisieRecue || !FASortir || (w != FASortir && !FASortir->isAncestorOf(w))) return;
     FSaisieRecue = true;
     FInstantSaisie = FHorloge.elapsed();
+    if (FRenvois > 0)
+      Ecrire({{u"evenement"_qs, u"renvois"_qs}, {u"titre"_qs, FASortir->windowTitle()}, {u"nombre"_qs, FRenvois}});
   }
 
   // The window being left by its cancel button, else by the window system's close.
