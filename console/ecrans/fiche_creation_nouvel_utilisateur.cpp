@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -107,11 +106,7 @@ void TFicheCreationNouvelUtilisateur::ApresAffichage() {
   if (FContraintes) FContraintes->ChargerListe(FModele.ListeContraintes());
   // The client height to what the inputs, the explanation at the panel's
   // width, the link and the buttons need, before the form is placed.
-  QLayout* disposition = layout();
-  disposition->activate();
-  const int hauteur =
-      disposition->hasHeightForWidth() ? disposition->totalHeightForWidth(width()) : disposition->sizeHint().height();
-  resize(width(), std::max(hauteur, disposition->minimumSize().height()));
+  AjusterHauteurADisposition(width());
 }
 
 void TFicheCreationNouvelUtilisateur::showEvent(QShowEvent* evenement) {

@@ -14,8 +14,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include <qrencode.h>
 
 namespace orvane {
@@ -147,12 +145,7 @@ void TFicheLancementAuthNavigateur::ApresAffichage() {
 }
 
 void TFicheLancementAuthNavigateur::AjusterHauteur() {
-  QLayout* disposition = layout();
-  disposition->activate();
-  const int largeur = std::max(isVisible() ? width() : kLargeurClient, disposition->minimumSize().width());
-  const int hauteur =
-      disposition->hasHeightForWidth() ? disposition->totalHeightForWidth(largeur) : disposition->sizeHint().height();
-  resize(largeur, std::max(hauteur, disposition->minimumSize().height()));
+  AjusterHauteurADisposition(isVisible() ? width() : kLargeurClient);
 }
 
 void TFicheLancementAuthNavigateur::btnCopierUrlClick() { QGuiApplication::clipboard()->setText(FUrl); }

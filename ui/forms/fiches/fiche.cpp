@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -530,6 +531,16 @@ void TOvCustomForm::resizeEvent(QResizeEvent* evenement) {
     RafraichirBarres();
   }
   if (FCreationTerminee) FMinuteriePostResize.start();
+}
+
+void TOvCustomForm::AjusterHauteurADisposition(int largeur) {
+  QLayout* disposition = layout();
+  if (!disposition) return;
+  disposition->activate();
+  largeur = std::max(largeur, disposition->minimumSize().width());
+  const int hauteur =
+      disposition->hasHeightForWidth() ? disposition->totalHeightForWidth(largeur) : disposition->sizeHint().height();
+  resize(largeur, std::max(hauteur, disposition->minimumSize().height()));
 }
 
 bool TOvCustomForm::KeyPreview() const {

@@ -119,6 +119,9 @@ class TOvCustomForm : public QDialog, public IIEForm, public IConteneurDefilant 
   bool PlacerAuPoint(const QPoint& point);
   // Centres on the form, or with null on the visible main form, else in its work area.
   void CentrerSur(QWidget* fiche);
+  // The client at that width (its layout's minimum at least) and at the
+  // height its layout needs there: wrapped texts whole.
+  void AjusterHauteurADisposition(int largeur);
   void CentrerSurParentPopup() { CentrerSur(PopupParent()); }
 
   // The help identifier; a given button becomes the help button.

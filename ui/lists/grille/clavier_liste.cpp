@@ -11,8 +11,12 @@ void TClavierListe::ToucheEnfoncee(uint16_t& touche, Qt::KeyboardModifiers modif
   const TGeometrieListe& g = FGrille.Geometrie();
   if (FGrille.Panneau()) FGrille.Panneau()->KeyDown(touche, modificateurs);
   if (touche == 0) return;
-  if (!FGrille.AccepterValidation(touche, modificateurs) || g.RowCount <= g.FixedRows) {
-    // Escape, which the grid has no use for here, goes on to the window.
+  if (!FGrille.AccepterValidation(touche, modificateurs)) {
+    touche = 0;
+    return;
+  }
+  if (g.RowCount <= g.FixedRows) {
+    // Without data rows the grid has no use for Escape: it goes on to the window.
     if (touche != VK_ESCAPE) touche = 0;
     return;
   }
